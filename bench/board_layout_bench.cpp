@@ -4,7 +4,6 @@
 #include "text_strip.h"
 #include "tfrmled.h"
 #include "time_surface.h"
-#include "virtual_time.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,38 +45,39 @@ std::pair<double, double> microsecondsSpread(int runs, const std::function<void(
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    VirtualTime time{QDateTime(QDate(2024, 5, 1), QTime(10, 0))};
-
-    TfrmLED board(nullptr, time);
-    // Typing in a caption box brings a new text to measure at every layout.
-    int typed = 0;
-    bool typing = false;
-    board.boardTexts = [&] {
-        const QString m2 =
-            typing ? QStringLiteral("Levý terč %1").arg(++typed) : QStringLiteral("Levý terč 0");
-        return BoardTexts{"SDH Horní Dolní", "Sání", "Koš", m2, "Rozdíl"};
-    };
-    board.lblCas0->setText(QStringLiteral("12,34"));
-    board.lblCas1->setText(QStringLiteral("23,45"));
+    TfrmLED board(nullptr);
+    BoardContent content;
+    content.team = QStringLiteral("SDH Horní Dolní");
+    content.captions = {"Sání", "Koš", "Levý terč 0", "Rozdíl"};
+    content.rows[0] = {QStringLiteral("Sání"), QStringLiteral("12,34")};
+    content.rows[1] = {QStringLiteral("Koš"), QStringLiteral("23,45")};
+    board.boardChanged(content);
     board.show();
     // Painting waits for the window to be exposed.
     QApplication::processEvents();
 
+    // Typing in a caption box brings a new text to measure at every layout.
+    int typed = 0;
     const int runs = 200;
     for (const QSize size : {QSize(462, 328), QSize(1920, 1080), QSize(3840, 2160)}) {
         board.resize(size);
-        typing = false;
         const double resizing = microsecondsPerRun(runs, [&] { board.PrekresliLED(); });
-        const int f = board.lblM0->font().pointSize();
-        typing = true;
-        const double keystroke = microsecondsPerRun(runs, [&] { board.PrekresliLED(); });
+        const int f = board.findChild<QLabel*>(QStringLiteral("lblM0"))->font().pointSize();
+        const double keystroke = microsecondsPerRun(runs, [&] {
+            content.captions[2] = QStringLiteral("Levý terč %1").arg(++typed);
+            board.boardChanged(content);
+        });
         std::printf("PrekresliLED %4dx%-4d  f = %3d pt  %8.1f us same texts, %8.1f us new "
                     "caption (%d runs)\n",
                     size.width(), size.height(), f, resizing, keystroke, runs);
     }
 
     board.resize(1920, 1080);
-    board.startMovingText(QStringLiteral("Vítejte na soutěži v požárním sportu"));
+    content.movingText = QStringLiteral("Vítejte na soutěži v požárním sportu");
+    content.movingTextShown = false;
+    board.boardChanged(content);
+    content.movingTextShown = true;
+    board.boardChanged(content);
     const double step = microsecondsPerRun(runs, [&] { board.movingTextStep(); });
     std::printf("movingTextStep          %8.1f us per step\n", step);
     // Frames as the program shows them: a step, then the paint it scheduled. A whole run of

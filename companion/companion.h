@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "listeners.h"
+
 #include <cstdint>
-#include <functional>
 
 namespace zorvat {
 
@@ -10,7 +11,14 @@ namespace zorvat {
 // Windows transport can be plain Win32.
 class Companion {
 public:
-    using MessageHandler = std::function<void(int msg, std::int32_t wParam, std::int32_t lParam)>;
+    // Hears the messages the companion sends to us.
+    class Listener {
+    public:
+        virtual void messageReceived(int msg, std::int32_t wParam, std::int32_t lParam) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
 
     virtual ~Companion() = default;
     // Looked up anew for every message: the companion may come and go at any time.
@@ -24,8 +32,15 @@ public:
             send(msg, wParam, lParam);
     }
 
-    // Messages the companion sends to us; set by the main window.
-    MessageHandler onMessage;
+    Listeners<Listener>::Subscription subscribe(Listener& l) { return listeners_.subscribe(l); }
+
+    // A message from the companion, passed to the listeners.
+    void received(int msg, std::int32_t wParam, std::int32_t lParam) {
+        listeners_.notify([&](Listener& l) { l.messageReceived(msg, wParam, lParam); });
+    }
+
+private:
+    Listeners<Listener> listeners_;
 };
 
 } // namespace zorvat

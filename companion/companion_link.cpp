@@ -3,32 +3,27 @@
 
 namespace zorvat {
 
-CompanionLink::CompanionLink(Companion& companion, Requests requests)
-    : companion_(companion), requests_(std::move(requests)) {
-    companion_.onMessage = [this](int msg, std::int32_t, std::int32_t) { received(msg); };
-}
+CompanionLink::CompanionLink(Companion& companion, TableRequests& table)
+    : companion_(companion), table_(table), subscription_(companion.subscribe(*this)) {}
 
-CompanionLink::~CompanionLink() {
-    companion_.onMessage = nullptr;
-}
-
-void CompanionLink::received(int msg) {
-    const std::function<void()>* request = nullptr;
+void CompanionLink::messageReceived(int msg, std::int32_t, std::int32_t) {
     switch (msg) {
-    case Settings:
-        request = &requests_.settings;
+    case Settings: {
+        const TableRequests::Settings s = table_.deviceSettings();
+        deviceSettings(s.verze, s.modeByte);
         break;
-    case Version:
-        request = &requests_.version;
+    }
+    case Version: {
+        const TableRequests::Version v = table_.versionAndPrecision();
+        versionAndPrecision(v.verze, v.precisionIndex);
         break;
+    }
     case ActualText:
-        request = &requests_.actualText;
+        table_.actualTextWritten();
         break;
     default:
-        return;
+        break;
     }
-    if (*request)
-        (*request)();
 }
 
 void CompanionLink::deviceSettings(int verze, std::uint8_t modeByte) {

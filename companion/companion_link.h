@@ -4,13 +4,32 @@
 #include "attempt_events.h"
 #include "companion.h"
 
-#include <functional>
-
 namespace zorvat {
+
+// What the companion may ask of the timekeeper's table: two answers read from its state, and
+// one request to act.
+class TableRequests {
+public:
+    struct Settings {
+        int verze = 0;
+        std::uint8_t modeByte = 0;
+    };
+    struct Version {
+        int verze = 0;
+        int precisionIndex = 0;
+    };
+    virtual Settings deviceSettings() const = 0;
+    virtual Version versionAndPrecision() const = 0;
+    // actual.txt has been written: the team name and the moving text are to be read from it.
+    virtual void actualTextWritten() = 0;
+
+protected:
+    ~TableRequests() = default;
+};
 
 // The companion results program as a subscriber of the attempt events: the one place that
 // knows the message numbers, both ways.
-class CompanionLink final : public AttemptEvents {
+class CompanionLink final : public AttemptEvents, private Companion::Listener {
 public:
     enum Message : int {
         Settings = 1490,    // ours: version, mode byte; theirs: asks for it
@@ -21,15 +40,8 @@ public:
         StartOrSplit = 1495 // 0, 0 for the start; row and value for a split
     };
 
-    // What the companion asks of the main window.
-    struct Requests {
-        std::function<void()> settings;
-        std::function<void()> version;
-        std::function<void()> actualText;
-    };
-
-    CompanionLink(Companion& companion, Requests requests);
-    ~CompanionLink() override;
+    // The companion's requests are answered from, or passed to, the table.
+    CompanionLink(Companion& companion, TableRequests& table);
     CompanionLink(const CompanionLink&) = delete;
     CompanionLink& operator=(const CompanionLink&) = delete;
 
@@ -41,10 +53,11 @@ public:
                       const std::shared_ptr<void>& shown) override;
 
 private:
-    void received(int msg);
+    void messageReceived(int msg, std::int32_t wParam, std::int32_t lParam) override;
 
     Companion& companion_;
-    Requests requests_;
+    TableRequests& table_;
+    Listeners<Companion::Listener>::Subscription subscription_;
 };
 
 } // namespace zorvat

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dbus_companion.h"
 
-#include "timer.h"
+#include "blocking_wait.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -26,39 +26,16 @@ public:
     explicit MessageReceiver(Companion& owner) : owner_(owner) {}
 
 public slots:
-    void Message(int msg, int wParam, int lParam) {
-        if (owner_.onMessage)
-            owner_.onMessage(msg, wParam, lParam);
-    }
+    void Message(int msg, int wParam, int lParam) { owner_.received(msg, wParam, lParam); }
 
 private:
     Companion& owner_;
 };
 
-// Holds our timers for the outermost send only: a message handled during the wait may send
-// again, and its end must not release the hold while the outer send still waits.
-class TimerHold {
-public:
-    TimerHold(TimerFactory& timers, int& depth) : timers_(timers), depth_(depth) {
-        if (depth_++ == 0)
-            timers_.setHeld(true);
-    }
-    ~TimerHold() {
-        if (--depth_ == 0)
-            timers_.setHeld(false);
-    }
-    TimerHold(const TimerHold&) = delete;
-    TimerHold& operator=(const TimerHold&) = delete;
-
-private:
-    TimerFactory& timers_;
-    int& depth_;
-};
-
 } // namespace
 
-DBusCompanion::DBusCompanion(QDBusConnection bus, TimerFactory& timers)
-    : bus_(std::move(bus)), timers_(timers), receiver_(std::make_unique<MessageReceiver>(*this)) {
+DBusCompanion::DBusCompanion(QDBusConnection bus, BlockingWait& wait)
+    : bus_(std::move(bus)), wait_(wait), receiver_(std::make_unique<MessageReceiver>(*this)) {
     if (!bus_.isConnected())
         return;
     // The object first, so that it is there as soon as the companion sees our name.
@@ -90,11 +67,11 @@ void DBusCompanion::send(int msg, std::int32_t wParam, std::int32_t lParam) {
         QDBusMessage::createMethodCall(kCompanionService, kPath, kInterface, kMethod);
     call << msg << int(wParam) << int(lParam);
 
-    const TimerHold hold(timers_, sendDepth_);
+    const BlockingWait::Scope waiting(wait_);
     // BlockWithGui runs a local event loop, so the companion's own calls to us are handled
     // meanwhile (plain Block would deadlock until the time-out). Qt holds back user input
     // there, but everything else runs re-entrantly: posted events, repaints, serial-port
-    // reads, and onMessage, which may send again. Only our timers are held.
+    // reads, and the companion's messages, which may send again. Only our timers are held.
     bus_.call(call, QDBus::BlockWithGui, kReplyTimeoutMs);
 }
 

@@ -9,7 +9,7 @@
 
 namespace zorvat {
 
-class TimerFactory;
+class BlockingWait;
 
 // The companion's messages over the session bus: we own org.zorvat.TfrmCas, the companion
 // org.zorvat.TfrmKQ; both export org.zorvat.WindowMessages.Message(int, int, int) at "/".
@@ -17,7 +17,7 @@ class DBusCompanion final : public Companion {
 public:
     // Without a bus, or with our name taken by another instance, the link stays down:
     // windowExists() is false and send() does nothing.
-    DBusCompanion(QDBusConnection bus, TimerFactory& timers);
+    DBusCompanion(QDBusConnection bus, BlockingWait& wait);
     ~DBusCompanion() override;
     DBusCompanion(const DBusCompanion&) = delete;
     DBusCompanion& operator=(const DBusCompanion&) = delete;
@@ -28,10 +28,9 @@ public:
 
 private:
     QDBusConnection bus_;
-    TimerFactory& timers_;
+    BlockingWait& wait_;
     std::unique_ptr<QObject> receiver_;
     bool linked_ = false;
-    int sendDepth_ = 0;
 };
 
 } // namespace zorvat

@@ -7,11 +7,15 @@
 
 int main() {
     zorvat::Win32Companion companion;
-    int received = 0;
-    companion.onMessage = [&](int msg, std::int32_t wParam, std::int32_t lParam) {
-        if (msg == 1493 && wParam == -5 && lParam == 255)
-            ++received;
-    };
+    struct Counter final : zorvat::Companion::Listener {
+        int received = 0;
+        void messageReceived(int msg, std::int32_t wParam, std::int32_t lParam) override {
+            if (msg == 1493 && wParam == -5 && lParam == 255)
+                ++received;
+        }
+    } counter;
+    const auto subscription = companion.subscribe(counter);
+    const int& received = counter.received;
     HWND own = FindWindowW(L"TfrmCas", nullptr);
     if (!own)
         return 1;

@@ -21,9 +21,9 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     } else if (isCompanionMessage(msg)) {
         auto* self = reinterpret_cast<Win32Companion*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self && self->onMessage)
-            self->onMessage(static_cast<int>(msg), static_cast<std::int32_t>(wParam),
-                            static_cast<std::int32_t>(lParam));
+        if (self)
+            self->received(static_cast<int>(msg), static_cast<std::int32_t>(wParam),
+                           static_cast<std::int32_t>(lParam));
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);

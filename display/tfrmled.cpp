@@ -7,12 +7,10 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <algorithm>
 
 namespace zorvat {
 
-TfrmLED::TfrmLED(QWidget* owner, TimerFactory& timers)
-    : QWidget(owner, Qt::Window), measure_(boardTextMeasure()) {
+TfrmLED::TfrmLED(QWidget* owner) : QWidget(owner, Qt::Window), measure_(boardTextMeasure()) {
     setObjectName(QStringLiteral("frmLED"));
     // No caption of its own; an empty title would make Qt show the program's name instead.
     setWindowTitle(QStringLiteral(" "));
@@ -49,64 +47,40 @@ TfrmLED::TfrmLED(QWidget* owner, TimerFactory& timers)
     banner.setColor(QPalette::WindowText, Qt::white);
     pnlStart->setPalette(banner);
     pnlStart->hide();
-
-    tmrStart = timers.create(2000, [this] { tmrStartTimer(); });
 }
 
-void TfrmLED::tmrStartTimer() {
-    hideStartBanner();
+void TfrmLED::boardChanged(const BoardContent& board) {
+    const BoardContent before = std::exchange(content_, board);
+    if (board.rows != before.rows)
+        showRows();
+    if (board.startBanner != before.startBanner)
+        pnlStart->setVisible(board.startBanner);
+    if (board.movingText != before.movingText || board.movingTextShown != before.movingTextShown)
+        showMovingText(before.movingTextShown);
+    if ((board.team != before.team || board.captions != before.captions) && isVisible())
+        PrekresliLED();
 }
 
-void TfrmLED::showStartBanner() {
-    pnlStart->show();
-    tmrStart->setEnabled(true);
-}
-
-void TfrmLED::hideStartBanner() {
-    tmrStart->setEnabled(false);
-    pnlStart->hide();
-}
-
-void TfrmLED::setRow(int row, const QString& caption, const QString& time) {
-    captionLabels().at(row)->setText(caption);
-    timeLabels().at(row)->setText(time);
-}
-
-int TfrmLED::rowsTaken() const {
-    const auto times = timeLabels();
-    return static_cast<int>(std::find_if(times.begin(), times.end(),
-                                         [](const QLabel* l) { return l->text().isEmpty(); }) -
-                            times.begin());
-}
-
-std::array<QString, 4> TfrmLED::rowTimes() const {
-    std::array<QString, 4> texts;
-    std::ranges::transform(timeLabels(), texts.begin(), &QLabel::text);
-    return texts;
-}
-
-void TfrmLED::clearRows() {
-    for (const auto& labels : {captionLabels(), timeLabels()})
-        for (QLabel* l : labels)
-            l->clear();
+void TfrmLED::showRows() {
+    for (int r = 0; r < 4; ++r) {
+        captionLabels()[r]->setText(content_.rows[r].caption);
+        timeLabels()[r]->setText(content_.rows[r].time);
+    }
 }
 
 void TfrmLED::resizeEvent(QResizeEvent*) {
     PrekresliLED();
 }
 
-// Keys go to the main window, so a split can be taken with the board active.
 void TfrmLED::keyPressEvent(QKeyEvent* e) {
-    if (forwardKey)
-        forwardKey(*e);
+    emit keyPressed(*e);
     e->accept();
 }
 
 void TfrmLED::closeEvent(QCloseEvent* e) {
     e->ignore();
     hide();
-    if (closedByUser)
-        closedByUser();
+    emit closedByUser();
 }
 
 QLabel* TfrmLED::boardLabel(const char* name, const QColor& colour, Qt::Alignment align) {

@@ -15,10 +15,11 @@ QFont boardFont(int pointSize) {
 } // namespace
 
 void TfrmLED::PrekresliLED() {
-    const BoardTexts t = boardTexts ? boardTexts() : BoardTexts{};
+    const BoardContent& t = content_;
     const QSize outer = frameGeometry().size();
     const int W = outer.width();
-    const QString caption = longestCaption(t.m0, t.m1, t.m2, t.mr);
+    const QString caption =
+        longestCaption(t.captions[0], t.captions[1], t.captions[2], t.captions[3]);
     const BoardLayout l = computeBoardLayout(W, outer.height(), t.team, caption, measure_);
 
     lblSDH->setText(t.team);

@@ -15,20 +15,20 @@ void TfrmLED::movingTextStep() {
         scroll = DXDraw->width();
 }
 
-void TfrmLED::startMovingText(const QString& text) {
-    Scrolly = text;
-    scroll = DXDraw->width();
-    DXDraw->show();
-}
-
-void TfrmLED::stopMovingText() {
-    DXDraw->hide();
-}
-
-void TfrmLED::clearMovingText() {
-    Scrolly.clear();
-    scroll = 0;
-    DXDraw->drawFrame(QString(), 0);
+// The strip is hidden while the text is edited; shown again, the text starts anew from the
+// right edge. A text replaced while shown (emptied by a reset) is drawn at once.
+void TfrmLED::showMovingText(bool wasShown) {
+    if (!content_.movingTextShown) {
+        DXDraw->hide();
+        return;
+    }
+    Scrolly = content_.movingText;
+    if (wasShown) {
+        scroll = 0;
+        DXDraw->drawFrame(Scrolly, 0);
+    } else {
+        scroll = DXDraw->width();
+    }
     DXDraw->show();
 }
 

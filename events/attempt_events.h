@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "board_content.h"
 #include "serial_port.h"
 
 #include <QDateTime>
@@ -55,6 +56,8 @@ public:
     virtual void reset() {}
     virtual void linkLost(const QString& reason) { (void)reason; }
     virtual void linkRestored() {}
+    // The board's content changed: the new content, whole, once per change.
+    virtual void boardChanged(const BoardContent& board) { (void)board; }
 };
 
 // Passes every event to the subscribers, in the order they subscribed.
@@ -96,6 +99,9 @@ public:
     }
     void linkRestored() override {
         each([&](AttemptEvents& s) { s.linkRestored(); });
+    }
+    void boardChanged(const BoardContent& board) override {
+        each([&](AttemptEvents& s) { s.boardChanged(board); });
     }
 
 private:

@@ -5,7 +5,7 @@
 #include "hub_access.h"
 #include "journal_link.h"
 #include "oracles.h"
-#include "tfrmcas.h"
+#include "start_window.h"
 #include "tfrmled.h"
 #include "version_table.h"
 #include "window_dump.h"
@@ -82,6 +82,7 @@ struct Relay final : AttemptEvents {
 
 struct FuzzSession::Table {
     FakeWorld world;
+    std::optional<CompanionLink> companionLink;
     QString folder;
     QString settingsPath;
     int writtenVerze = -1, writtenPrecision = -1;
@@ -108,10 +109,10 @@ struct FuzzSession::Table {
                                                                 : QStringLiteral("kq-d.ini"));
         world.serial.existing = {QStringLiteral("COM1")};
         FakeWorld& w = world;
-        frm = TfrmCas::start(
-            edition,
-            Services{w.time, w.time, w.serial, w.errors, w.companion, w.clipboard, w.sounds},
-            settingsPath);
+        frm = startWindow(edition,
+                          Services{w.time, w.time, w.serial, w.errors, w.companion, w.clipboard,
+                                   w.sounds, w.wait},
+                          settingsPath, companionLink);
         // Showing the board once gives both windows their platform windows; from then on the
         // stored geometry is applied the same way by every reset.
         frm->frmLED()->show();
@@ -316,12 +317,12 @@ struct FuzzSession::Table {
                 file.write(a.text);
             }
             file.close();
-            world.companion.onMessage(1493, 0, 0);
+            world.companion.received(1493, 0, 0);
             QDir::setCurrent(home);
             break;
         }
         case Act::AskSettings:
-            world.companion.onMessage(a.arg ? 1494 : 1490, 0, 0);
+            world.companion.received(a.arg ? 1494 : 1490, 0, 0);
             break;
         case Act::AutomaticStart:
             btnAutomat->click();

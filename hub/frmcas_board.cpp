@@ -12,15 +12,10 @@
 namespace zorvat {
 
 void TfrmCas::connectBoard() {
-    TfrmLED& board = *frmLED_;
-    board.boardTexts = [this] {
-        return BoardTexts{edtSDH->text(), edtM0->text(), edtM1->text(), edtM2->text(),
-                          edtMR->text()};
-    };
-    board.forwardKey = [this](const QKeyEvent& e) {
+    connect(frmLED_.get(), &TfrmLED::keyPressed, this, [this](const QKeyEvent& e) {
         FormKeyDown(e.key(), e.modifiers(), keyPressMoment(e, s_.clock));
-    };
-    board.closedByUser = [this] { SB_zobr->setChecked(false); };
+    });
+    connect(frmLED_.get(), &TfrmLED::closedByUser, this, [this] { SB_zobr->setChecked(false); });
 }
 
 void TfrmCas::SB_zobrClick() {
@@ -32,40 +27,49 @@ void TfrmCas::SB_zobrClick() {
     }
 }
 
-// Every caption box: the board follows while it is shown.
+// The team name and the caption boxes, as the board lays them out.
 void TfrmCas::captionChanged() {
-    if (frmLED_ && frmLED_->isVisible())
-        frmLED_->PrekresliLED();
+    board_.change([this](BoardContent& c) {
+        c.team = edtSDH->text();
+        c.captions = {edtM0->text(), edtM1->text(), edtM2->text(), edtMR->text()};
+    });
 }
 
 void TfrmCas::edtTextEnter() {
-    t_posun = false;
-    frmLED_->stopMovingText();
+    state_.t_posun = false;
+    board_.setMovingText(board_.content().movingText, false);
 }
 
 void TfrmCas::edtTextExit() {
-    frmLED_->startMovingText(edtText->text());
-    t_posun = true;
+    board_.setMovingText(edtText->text(), true);
+    state_.t_posun = true;
     tmrCas->setEnabled(true);
 }
 
+// The START banner goes two seconds after it is shown, or sooner when hidden.
+void TfrmCas::setStartBanner(bool shown) {
+    tmrStart->setEnabled(shown);
+    board_.setStartBanner(shown);
+}
+
 void TfrmCas::tmrCas1Timer() {
-    if (t_cas) {
-        qint64 e = s_.clock.monotonicMs() - startMonotonicMs;
-        if (e > maxTime) {
-            t_cas = false;
+    if (state_.t_cas) {
+        qint64 e = s_.clock.monotonicMs() - state_.startMonotonicMs;
+        if (e > state_.maxTime()) {
+            setClockRunning(false);
             DXCas1->hide();
-            e = maxTime;
+            e = state_.maxTime();
         }
-        const bool hundredths = runsInHundredthsOnly(verze) || CBFormat->currentIndex() == 0;
+        const bool hundredths =
+            runsInHundredthsOnly(state_.verze) || precision() == Precision::Hundredths;
         const QString text = runningTimeText(e, hundredths);
         lblCas->setText(text);
         if (DXCas1->canDraw())
             DXCas1->drawFrame(text);
     }
-    if (t_posun)
+    if (state_.t_posun)
         frmLED_->movingTextStep();
-    if (!t_cas && !t_posun)
+    if (!state_.t_cas && !state_.t_posun)
         tmrCas->setEnabled(false);
 }
 

@@ -3,53 +3,65 @@
 #include "course.h"
 #include "device_settings.h"
 #include "tfrmcas.h"
-#include "tfrmled.h"
 #include "time_surface.h"
 
 namespace zorvat {
 
 void TfrmCas::reset_cas() {
-    t_cas = false;
+    state_.t_cas = false;
     tmrOdpocet->setEnabled(false);
     lblCas->setText(QString());
     lblCasD->setText(QString());
-    casu = 1;
+    state_.casu = 1;
     tmrPrep->setEnabled(false);
-    btnAutomat->setEnabled(true);
     for (QLabel* l : {lblM0C, lblM1C, lblM2C, lblMRC})
         l->hide();
-    frmLED_->clearRows();
+    tmrStart->setEnabled(false);
+    board_.change([](BoardContent& c) {
+        c.rows = {};
+        c.startBanner = false;
+        c.clockRunning = false;
+    });
     setCaptionEditsEnabled(true);
     setAutomaticStage(AutomaticStage::Ready);
     btnAutomat->setEnabled(true);
     DXCas1->hide();
-    frmLED_->hideStartBanner();
     events_.reset();
+}
+
+// The running time runs or stands; the board's content carries the start with it.
+void TfrmCas::setClockRunning(bool on) {
+    state_.t_cas = on;
+    if (on)
+        board_.startClock({state_.startMonotonicMs, state_.StartKQ.toMSecsSinceEpoch()});
+    else
+        board_.stopClock();
 }
 
 void TfrmCas::loadCountdown() {
     const Preparation configured = preparationOf(lblPriprava->text());
-    pripravaM = configured.minutes;
-    pripravaS = configured.seconds;
-    lblCas->setText(QString::number(pripravaM) +
-                    (pripravaS ? QStringLiteral(",30 ") : QStringLiteral(",00 ")));
+    state_.pripravaM = configured.minutes;
+    state_.pripravaS = configured.seconds;
+    lblCas->setText(QString::number(state_.pripravaM) +
+                    (state_.pripravaS ? QStringLiteral(",30 ") : QStringLiteral(",00 ")));
     tmrOdpocet->setEnabled(true);
     events_.preparationStarted();
 }
 
 void TfrmCas::tmrOdpocetTimer() {
-    if (--pripravaS < 0) {
-        --pripravaM;
-        pripravaS = 59;
-        if (pripravaM < 0)
+    if (--state_.pripravaS < 0) {
+        --state_.pripravaM;
+        state_.pripravaS = 59;
+        if (state_.pripravaM < 0)
             tmrOdpocet->setEnabled(false);
     }
     if (!tmrOdpocet->isEnabled()) {
         lblCas->setText(QString());
         return;
     }
-    lblCas->setText(
-        QStringLiteral("%1,%2 ").arg(pripravaM).arg(pripravaS, 2, 10, QLatin1Char('0')));
+    lblCas->setText(QStringLiteral("%1,%2 ")
+                        .arg(state_.pripravaM)
+                        .arg(state_.pripravaS, 2, 10, QLatin1Char('0')));
 }
 
 // The time count is read again at each wrap. Should a settings change leave a count below 2,
@@ -57,17 +69,17 @@ void TfrmCas::tmrOdpocetTimer() {
 // slot 1. A redisplay or a completion may have set pcas to 0 or 1 while the rotation ran on:
 // that wraps too, so no slot 0 is ever shown.
 void TfrmCas::tmrPrepTimer() {
-    if (pcas > 1) {
-        --pcas;
+    if (state_.pcas > 1) {
+        --state_.pcas;
     } else {
-        const int count = slotCount(nast[0]);
+        const int count = slotCount(state_.nast[0]);
         if (count < 2) {
             tmrPrep->setEnabled(false);
             return;
         }
-        pcas = static_cast<std::uint8_t>(count - 1);
+        state_.pcas = static_cast<std::uint8_t>(count - 1);
     }
-    lblCasD->setText(CasToStr(pcas, true));
+    lblCasD->setText(CasToStr(state_.pcas, true));
 }
 
 } // namespace zorvat

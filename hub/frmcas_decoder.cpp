@@ -2,7 +2,6 @@
 // The device stream, byte by byte in order: framing, then the command's effect on the windows.
 #include "course.h"
 #include "tfrmcas.h"
-#include "tfrmled.h"
 #include "time_surface.h"
 
 namespace zorvat {
@@ -10,11 +9,11 @@ namespace zorvat {
 // Everything already waiting is decoded at once.
 void TfrmCas::tmrRS232Timer() {
     std::uint8_t b = 0;
-    while (decoding_ && PrijmiByte(b)) {
-        const Framing::Byte f = framing.feed(b, verze == 467 ? 2 : 1, BCas);
+    while (state_.decoding() && PrijmiByte(b)) {
+        const Framing::Byte f = state_.framing.feed(b, state_.verze == 467 ? 2 : 1, state_.BCas());
         switch (f.kind) {
         case Framing::Kind::SettingsData:
-            nast[f.index - 1] = b;
+            state_.nast[f.index - 1] = b;
             if (f.last)
                 Nastav_uPC();
             break;
@@ -35,7 +34,7 @@ void TfrmCas::runCommand(std::uint8_t b) {
         loadCountdown();
         break;
     case Framing::kSettingsChange:
-        if (difference && verze == 470)
+        if (difference && state_.verze == 470)
             lblTyp->setText(QString());
         break;
     case 0xA1:
@@ -71,16 +70,16 @@ void TfrmCas::runCommand(std::uint8_t b) {
 void TfrmCas::startCommand() {
     tmrOdpocet->setEnabled(false);
     lblCas->setText(QStringLiteral("0,000"));
-    t_cas = true;
-    tmrCas->setEnabled(true);
     // The moment the start byte came off the line, however late it is decoded.
-    StartKQ = QDateTime::fromMSecsSinceEpoch(indata.wallMs);
-    startMonotonicMs = indata.monotonicMs;
+    state_.StartKQ = QDateTime::fromMSecsSinceEpoch(state_.indata.wallMs);
+    state_.startMonotonicMs = state_.indata.monotonicMs;
+    setClockRunning(true);
+    tmrCas->setEnabled(true);
     CBCas->setFocus();
     setCaptionEditsEnabled(false);
     DXCas1->show();
-    frmLED_->showStartBanner();
-    events_.started(StartKQ, startMonotonicMs);
+    setStartBanner(true);
+    events_.started(state_.StartKQ, state_.startMonotonicMs);
 }
 
 void TfrmCas::targetStateDisplay(std::uint8_t b) {

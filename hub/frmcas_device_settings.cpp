@@ -6,18 +6,18 @@
 namespace zorvat {
 
 void TfrmCas::Nastav_uPC() {
-    const DeviceSettingsView v = decodeDeviceSettings(nast, verze, edition_);
+    const DeviceSettingsView v = decodeDeviceSettings(state_.nast, state_.verze, edition_);
     lblNCas->setVisible(v.timeFlagShown);
     if (v.timeFlag)
         lblNCas->setText(*v.timeFlag);
     if (v.course)
         lblDraha->setText(*v.course);
-    pripravaM = v.pripravaM;
-    pripravaS = v.pripravaS;
+    state_.pripravaM = v.pripravaM;
+    state_.pripravaS = v.pripravaS;
     lblPriprava->setText(v.preparation);
     if (v.targets)
         lblTerce->setText(*v.targets);
-    events_.deviceSettings(verze, nast[0]);
+    events_.deviceSettings(state_.verze, state_.nast[0]);
     Nastaveni();
 }
 

@@ -10,31 +10,31 @@
 namespace zorvat {
 
 void TfrmCas::timeDataByte(std::uint8_t indata, const Framing::Byte& f) {
-    const int n = slotCount(nast[0]);
+    const int n = slotCount(state_.nast[0]);
     // Without a reset since the greeting no slot is ready; the first time takes slot 1
     // rather than being lost.
-    if (casu == 0)
-        casu = 1;
+    if (state_.casu == 0)
+        state_.casu = 1;
     // Times beyond the count belong to no attempt: dropped, so the completion runs once.
-    if (casu > n)
+    if (state_.casu > n)
         return;
-    casy[casu - 1][f.index - 1] = indata;
+    state_.casy[state_.casu - 1][f.index - 1] = indata;
     if (!f.last)
         return;
-    ++casu;
-    if (n >= casu)
-        lblCasD->setText(CasToStr(casu - 1, true));
+    ++state_.casu;
+    if (n >= state_.casu)
+        lblCasD->setText(CasToStr(state_.casu - 1, true));
     else
         attemptCompletion();
 }
 
 void TfrmCas::attemptCompletion() {
-    t_cas = false;
+    setClockRunning(false);
     setCaptionEditsEnabled(true);
     DXCas1->hide();
-    const int n = slotCount(nast[0]);
+    const int n = slotCount(state_.nast[0]);
     std::vector<ResultEntry> entries;
-    if (attackFlag(nast[0])) {
+    if (attackFlag(state_.nast[0])) {
         const CourseMode mode = courseMode();
         if (mode == CourseMode::TwoAttacks) {
             const AttackSlots s = twoAttackScan();
@@ -53,8 +53,8 @@ void TfrmCas::attemptCompletion() {
     for (int i = 1; i <= n; ++i)
         entries.push_back(resultEntry(CasToStr(i, true), CasToStrOut(i, true), false));
     addResults(entries);
-    pcas = static_cast<std::uint8_t>(n - 1);
-    if (pcas > 1)
+    state_.pcas = static_cast<std::uint8_t>(n - 1);
+    if (state_.pcas > 1)
         tmrPrep->setEnabled(true);
 }
 
@@ -102,7 +102,7 @@ void TfrmCas::pairEntry(int a, int b, std::vector<ResultEntry>& entries) {
 ResultEntry TfrmCas::resultEntry(const QString& listed, const QString& outputText, bool pair) {
     ResultEntry e{listed, std::nullopt, pair};
     if (preved_cas(outputText))
-        e.numbers = data_out;
+        e.numbers = state_.data_out;
     return e;
 }
 
@@ -129,11 +129,11 @@ void TfrmCas::redisplay() {
         twoAttackScan();
         return;
     }
-    const int n = slotCount(nast[0]);
+    const int n = slotCount(state_.nast[0]);
     lblCas->setText(CasToStr(n, false));
-    pcas = static_cast<std::uint8_t>(n - 1);
-    lblCasD->setText(pcas == 0 ? QString() : CasToStr(pcas, true));
-    if (pcas > 1)
+    state_.pcas = static_cast<std::uint8_t>(n - 1);
+    lblCasD->setText(state_.pcas == 0 ? QString() : CasToStr(state_.pcas, true));
+    if (state_.pcas > 1)
         tmrPrep->setEnabled(true);
 }
 

@@ -6,32 +6,30 @@
 namespace zorvat {
 
 void TfrmCas::tmrInTimer() {
-    if (!greetingDue_) {
-        if (received.size() < pocetB_Uvod)
+    HubState& s = state_;
+    if (s.link == LinkPhase::GreetingAwaited) {
+        if (s.received.size() < s.pocetB_Uvod())
             return;
-        greetingDue_ = true;
+        s.link = LinkPhase::GreetingDue;
     }
     // Lead byte and three settings bytes; a short greeting leaves a settings byte as it was
     // once the wait runs out. Nothing in it is validated.
-    if (received.size() < 4 && !greetingWaitOver_) {
+    if (s.received.size() < 4 && s.link != LinkPhase::GreetingWaitOver) {
         tmrInWait->setEnabled(true);
         return;
     }
     tmrInWait->setEnabled(false);
-    greetingWaitOver_ = false;
-    greetingDue_ = false;
     std::uint8_t lead = 0;
     PrijmiByte(lead);
-    for (std::uint8_t& b : nast)
+    for (std::uint8_t& b : s.nast)
         PrijmiByte(b);
-    if (!isNewGreetingVersion(verze, edition_)) {
-        convertOlderGreeting(nast);
+    if (!isNewGreetingVersion(s.verze, edition_)) {
+        convertOlderGreeting(s.nast);
         reset_cas();
     }
     Nastav_uPC();
-    greetingAwaited_ = false;
     schovat_form(true);
-    decoding_ = true;
+    s.link = LinkPhase::Decoding;
 }
 
 void TfrmCas::tmrVyprsTimer() {
@@ -39,9 +37,8 @@ void TfrmCas::tmrVyprsTimer() {
         "Časomíra nenavázala komunikaci. Vypňete časomíru, vyberte jiný port a zapněte ji!"));
     lblUvod1->setText(QString());
     tmrVyprs->setEnabled(false);
-    greetingAwaited_ = false;
-    greetingDue_ = false;
-    greetingWaitOver_ = false;
+    if (state_.awaitingGreeting())
+        state_.link = LinkPhase::Closed;
     tmrInWait->setEnabled(false);
 }
 

@@ -14,6 +14,18 @@ bool canTakeFocus(const QWidget* w) {
 
 } // namespace
 
+TableRequests::Settings TfrmCas::deviceSettings() const {
+    return {state_.verze, state_.nast[0]};
+}
+
+TableRequests::Version TfrmCas::versionAndPrecision() const {
+    return {state_.verze, CBFormat->currentIndex()};
+}
+
+void TfrmCas::actualTextWritten() {
+    readActualTxt();
+}
+
 // The companion's team name and moving text, from actual.txt in the working directory.
 void TfrmCas::readActualTxt() {
     // Two short lines are all it holds; a mebibyte is plenty.

@@ -2,7 +2,6 @@
 // Back to the moment after start-up, for a harness that serves many runs with one pair of
 // windows.
 #include "settings_file.h"
-#include "text_strip.h"
 #include "tfrmcas.h"
 #include "tfrmled.h"
 #include "time_surface.h"
@@ -18,29 +17,12 @@ void TfrmCas::resetToIntro() {
     s_.serial.close();
     for (Timer* t : {tmrInWait.get(), tmrVyprs.get(), tmrReconnect.get(), tmrDeferred.get()})
         t->setEnabled(false);
-    received.clear();
-    indata = {};
-    framing = Framing{};
-    greetingAwaited_ = greetingDue_ = greetingWaitOver_ = decoding_ = consuming_ = false;
-    settingsWriteFailed_ = false;
     setLinkShown(true);
 
     // The attempt's own reset clears the rows, the banner and the timers of an attempt.
     reset_cas();
-    casu = 0;
-    pcas = 0;
-    casy = {};
-    data_out = {};
-    splitTags = {};
-    nast = {};
-    // A version outside the list keeps the format texts it finds.
-    formatU.clear();
-    formatS.clear();
-    pripravaM = pripravaS = 0;
-    t_posun = false;
+    state_ = HubState{};
     tmrCas->setEnabled(false);
-    StartKQ = {};
-    startMonotonicMs = 0;
     btnAutomat->setEnabled(false);
     DXCas1->show();
 
@@ -54,10 +36,9 @@ void TfrmCas::resetToIntro() {
     edtSDH->clear();
     edtText->clear();
 
-    TfrmLED& board = *frmLED_;
     SB_zobr->setChecked(false);
-    board.hide();
-    board.clearMovingText();
+    frmLED_->hide();
+    board_.setMovingText(QString(), true);
 
     // Start-up again: settings, version step, intro state; then the board's settings.
     CBverze->setCurrentIndex(0);
@@ -65,7 +46,7 @@ void TfrmCas::resetToIntro() {
     CBUvod->setCurrentIndex(-1);
     showIntro();
     readBoardSettings(SettingsFile(settingsPath_));
-    board.PrekresliLED();
+    frmLED_->PrekresliLED();
 }
 
 } // namespace zorvat

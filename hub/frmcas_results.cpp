@@ -2,7 +2,6 @@
 // The results list: the selected result goes to the clipboard; deleting entries.
 #include "clipboard_text.h"
 #include "tfrmcas.h"
-#include "tfrmled.h"
 
 namespace zorvat {
 
@@ -21,12 +20,15 @@ bool TfrmCas::CBCasChange() {
         return putOnClipboard(QString());
     }
     btnDel->setEnabled(true);
-    const std::array<QString, 4> splits = frmLED_->rowTimes();
-    const auto layout = CBformat_casu->currentIndex() == 1
-                            ? ClipboardLayout::LeftThenRight
-                            : ClipboardLayout::FirstWithLetterThenSecond;
+    const std::array<QString, 4> splits = board_.content().rowTimes();
     return putOnClipboard(
-        clipboardText(e, CBmezicasy->currentIndex() == 0 ? &splits : nullptr, layout));
+        clipboardText(e, CBmezicasy->currentIndex() == 0 ? &splits : nullptr, clipboardLayout()));
+}
+
+// The layout chosen in the intro panel.
+ClipboardLayout TfrmCas::clipboardLayout() const {
+    return CBformat_casu->currentIndex() == 1 ? ClipboardLayout::LeftThenRight
+                                              : ClipboardLayout::FirstWithLetterThenSecond;
 }
 
 // The list's first, empty item is no result: entries count from the one after it.

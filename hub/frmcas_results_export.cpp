@@ -9,15 +9,6 @@
 
 namespace zorvat {
 
-namespace {
-
-ClipboardLayout layoutOf(const QComboBox* list) {
-    return list->currentIndex() == 1 ? ClipboardLayout::LeftThenRight
-                                     : ClipboardLayout::FirstWithLetterThenSecond;
-}
-
-} // namespace
-
 // The entries are already in the journal; they are only shown again.
 void TfrmCas::restoreResults(const std::vector<QString>& entries) {
     if (entries.empty())
@@ -32,7 +23,7 @@ void TfrmCas::restoreResults(const std::vector<QString>& entries) {
 QString TfrmCas::allResultsText() const {
     QStringList lines;
     for (int i = 1; i < CBCas->count(); ++i)
-        lines << clipboardText(CBCas->itemText(i), nullptr, layoutOf(CBformat_casu));
+        lines << clipboardText(CBCas->itemText(i), nullptr, clipboardLayout());
     return lines.join(QLatin1Char('\n'));
 }
 

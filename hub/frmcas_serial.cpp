@@ -18,15 +18,16 @@ void TfrmCas::probePorts() {
 void TfrmCas::CBUvodChange() {
     schovat_form(false);
     s_.serial.close();
-    received.clear();
-    greetingDue_ = false;
-    greetingWaitOver_ = false;
+    state_.received.clear();
+    // A greeting awaited on the port before starts over.
+    if (state_.awaitingGreeting())
+        state_.link = LinkPhase::GreetingAwaited;
     tmrInWait->setEnabled(false);
     if (!s_.serial.open(CBUvod->currentText()))
         return;
     s_.serial.configure();
     s_.serial.setRts(true);
-    greetingAwaited_ = true;
+    state_.link = LinkPhase::GreetingAwaited;
     // Enabling a running timer keeps its rhythm: a second pick does not restart the watchdog.
     tmrVyprs->setEnabled(true);
     bytesArrived();
@@ -34,11 +35,11 @@ void TfrmCas::CBUvodChange() {
 
 // The next byte the line delivered, with its arrival stamp kept in indata.
 bool TfrmCas::PrijmiByte(std::uint8_t& co) {
-    if (received.empty())
+    if (state_.received.empty())
         return false;
-    indata = received.front();
-    received.pop_front();
-    co = indata.value;
+    state_.indata = state_.received.front();
+    state_.received.pop_front();
+    co = state_.indata.value;
     return true;
 }
 
@@ -46,7 +47,7 @@ void TfrmCas::bytesArrived() {
     const std::vector<StampedByte> batch = s_.serial.takeReceived();
     if (!batch.empty())
         events_.bytesReceived(batch);
-    received.insert(received.end(), batch.begin(), batch.end());
+    state_.received.insert(state_.received.end(), batch.begin(), batch.end());
     consumeBytes();
 }
 
@@ -54,24 +55,25 @@ void TfrmCas::bytesArrived() {
 // it stands for: the bytes wait (their stamps are taken) and are decoded right after it.
 // A handler that re-enters from inside such a wait finds the outer run still going.
 void TfrmCas::consumeBytes() {
-    if (s_.timers.isHeld()) {
+    if (s_.wait.isWaiting()) {
         tmrDeferred->setEnabled(true);
         return;
     }
-    if (consuming_)
+    if (state_.consuming)
         return;
-    consuming_ = true;
-    if (greetingAwaited_)
+    state_.consuming = true;
+    if (state_.awaitingGreeting())
         tmrInTimer();
-    if (decoding_)
+    if (state_.decoding())
         tmrRS232Timer();
-    consuming_ = false;
+    state_.consuming = false;
 }
 
 void TfrmCas::linkLost(const QString& reason) {
     // While the greeting is awaited the watchdog tells the user what to do.
-    if (!decoding_)
+    if (!state_.decoding())
         return;
+    state_.link = LinkPhase::Lost;
     linkNotice->setToolTip(reason);
     setLinkShown(false);
     tmrReconnect->setEnabled(true);
@@ -86,7 +88,9 @@ void TfrmCas::reconnectTick() {
     s_.serial.configure();
     s_.serial.setRts(true);
     // A command cut off by the loss must not take the next bytes as its data.
-    framing = Framing{};
+    state_.framing = Framing{};
+    if (state_.link == LinkPhase::Lost)
+        state_.link = LinkPhase::Decoding;
     tmrReconnect->setEnabled(false);
     setLinkShown(true);
     events_.linkRestored();
@@ -94,7 +98,6 @@ void TfrmCas::reconnectTick() {
 }
 
 void TfrmCas::setLinkShown(bool up) {
-    linkLost_ = !up;
     linkNotice->setVisible(!up);
     setWindowTitle(up ? QStringLiteral("Duzeveru RE 4")
                       : QStringLiteral("Duzeveru RE 4 – spojení s časomírou přerušeno"));

@@ -36,7 +36,7 @@ void TfrmCas::readMainSettings(const SettingsFile& ini) {
     setOuterGeometry(this, storedGeometry(ini, "Cas", {0, 10, 462, 328}));
     selectStored(CBformat_casu, ini.readInt("Clip", "format", 0));
     selectStored(CBmezicasy, ini.readInt("Clip", "mezi", 0));
-    verze = ini.readInt("Cas", "Typ", 454);
+    state_.verze = ini.readInt("Cas", "Typ", 454);
 }
 
 void TfrmCas::readBoardSettings(const SettingsFile& ini) {

@@ -4,24 +4,16 @@
 
 namespace zorvat {
 
-namespace {
-
-Precision precisionOf(const QComboBox* list) {
-    return list->currentIndex() == 1 ? Precision::Thousandths : Precision::Hundredths;
-}
-
-} // namespace
-
 QString TfrmCas::CasToStr(int slot, bool ano) const {
-    return zorvat::CasToStr(casy[slot - 1], ano, {verze, edition_}, precisionOf(CBFormat));
+    return zorvat::CasToStr(state_.casy[slot - 1], ano, {state_.verze, edition_}, precision());
 }
 
 QString TfrmCas::CasToStrOut(int slot, bool ano) const {
-    return zorvat::CasToStrOut(casy[slot - 1], ano, {verze, edition_});
+    return zorvat::CasToStrOut(state_.casy[slot - 1], ano, {state_.verze, edition_});
 }
 
 std::uint8_t TfrmCas::channelCodeOf(int slot) const {
-    return channelCode(casy[slot - 1], {verze, edition_});
+    return channelCode(state_.casy[slot - 1], {state_.verze, edition_});
 }
 
 QString TfrmCas::Decode_Terc(int slot) const {
@@ -30,7 +22,7 @@ QString TfrmCas::Decode_Terc(int slot) const {
 
 bool TfrmCas::preved_cas(const QString& cas) {
     const PrevedResult r = zorvat::preved_cas(cas);
-    data_out = r.data_out;
+    state_.data_out = r.data_out;
     if (r.error)
         s_.errors.show(*r.error);
     return !r.error;

@@ -8,39 +8,34 @@
 namespace zorvat {
 
 void TfrmCas::nastav_cas() {
-    const int pos = versionListPosition(verze, edition_);
+    const int pos = versionListPosition(state_.verze, edition_);
     if (pos >= 0)
         CBverze->setCurrentIndex(pos < CBverze->count() ? pos : -1);
-    const bool choice = offersPrecisionChoice(verze, edition_);
+    const bool choice = offersPrecisionChoice(state_.verze, edition_);
     lblFormatC->setVisible(choice);
     CBFormat->setVisible(choice);
     if (!choice)
         CBFormat->setCurrentIndex(0);
-    events_.versionAndPrecision(verze, CBFormat->currentIndex());
+    events_.versionAndPrecision(state_.verze, CBFormat->currentIndex());
 }
 
 void TfrmCas::nastav_typ() {
     nastav_cas();
-    t_cas = false;
-    t_posun = false;
-    BCas = 3;
-    pocetB_Uvod = 5;
-    maxTime = 999999;
-    if (const int item = CBverze->currentIndex(); item >= 0) {
-        const VersionRow& row = versionTable()[item];
-        BCas = row.BCas;
-        pocetB_Uvod = row.pocetB_Uvod;
-        maxTime = row.maxTime;
-        formatU = QString::fromLatin1(row.formatU);
-        formatS = QString::fromLatin1(row.formatS);
-    }
+    setClockRunning(false);
+    state_.t_posun = false;
+    const int item = CBverze->currentIndex();
+    state_.versionRow = item >= 0 ? &versionTable()[item] : nullptr;
+    if (state_.versionRow)
+        state_.formatRow = state_.versionRow;
     setFormatCaption();
     if (edition_ == Edition::Difference)
         nastav_cas();
 }
 
 void TfrmCas::setFormatCaption() {
-    lblFormat->setText(QStringLiteral("Formát času: ") + (attackFlag(nast[0]) ? formatU : formatS));
+    const VersionRow* row = state_.formatRow;
+    const char* format = !row ? "" : attackFlag(state_.nast[0]) ? row->formatU : row->formatS;
+    lblFormat->setText(QStringLiteral("Formát času: ") + QString::fromLatin1(format));
 }
 
 void TfrmCas::Nastaveni() {
@@ -55,8 +50,13 @@ void TfrmCas::CBFormatChange() {
 
 void TfrmCas::CBverzeChange() {
     if (const int item = CBverze->currentIndex(); item >= 0)
-        verze = versionTable()[item].verze;
+        state_.verze = versionTable()[item].verze;
     Nastaveni();
+}
+
+// The display precision as chosen in the intro panel.
+Precision TfrmCas::precision() const {
+    return CBFormat->currentIndex() == 1 ? Precision::Thousandths : Precision::Hundredths;
 }
 
 } // namespace zorvat

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "blocking_wait.h"
 #include "clipboard.h"
 #include "clock.h"
 #include "companion.h"
@@ -21,6 +22,8 @@ struct Services {
     Companion& companion;
     Clipboard& clipboard;
     SoundPlayer& sounds;
+    // Asked whether the thread stands in a companion send; bytes then wait until it ends.
+    const BlockingWait& wait;
 };
 
 } // namespace zorvat

@@ -12,13 +12,8 @@
 namespace zorvat {
 
 TfrmCas::TfrmCas(Edition edition, Services services, QString settingsPath)
-    : edition_(edition), s_(services),
-      companionLink_(s_.companion,
-                     {[this] { events_.deviceSettings(verze, nast[0]); },
-                      [this] { events_.versionAndPrecision(verze, CBFormat->currentIndex()); },
-                      [this] { readActualTxt(); }}),
-      settingsPath_(std::move(settingsPath)) {
-    events_.subscribe(companionLink_);
+    : edition_(edition), s_(services), settingsPath_(std::move(settingsPath)),
+      serialSubscription_(s_.serial.subscribe(*this)) {
     buildLayout();
     createTimers();
     connectHandlers();
@@ -35,10 +30,11 @@ void TfrmCas::connectHandlers() {
     connect(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });
     connect(SB_zobr, &QPushButton::clicked, this, [this] { SB_zobrClick(); });
     connect(btnAutomat, &QPushButton::clicked, this, [this] { btnAutomatClick(); });
-    s_.serial.onReceived = [this] { bytesArrived(); };
-    s_.serial.onLost = [this](const QString& reason) { linkLost(reason); };
-    for (QLineEdit* e : {edtSDH, edtM0, edtM1, edtM2, edtMR, edtText})
+    for (QLineEdit* e : {edtSDH, edtM0, edtM1, edtM2, edtMR})
         connect(e, &QLineEdit::textChanged, this, [this] { captionChanged(); });
+    // Whoever sets the precision, the board's content follows.
+    connect(CBFormat, &QComboBox::currentIndexChanged, this,
+            [this] { board_.setPrecision(precision()); });
     CBCas->installEventFilter(this);
     CBCas->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(CBCas, &QWidget::customContextMenuRequested, this,
@@ -61,66 +57,44 @@ bool TfrmCas::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-TfrmCas::~TfrmCas() {
-    s_.serial.onReceived = nullptr;
-    s_.serial.onLost = nullptr;
-}
+TfrmCas::~TfrmCas() = default;
 
 void TfrmCas::createTimers() {
     // The line's read time-out: how long the last greeting byte is waited for.
     tmrInWait = s_.timers.create(1010, [this] {
-        greetingWaitOver_ = true;
+        if (state_.link == LinkPhase::GreetingDue)
+            state_.link = LinkPhase::GreetingWaitOver;
         consumeBytes();
     });
     tmrVyprs = s_.timers.create(5000, [this] { tmrVyprsTimer(); });
     tmrReconnect = s_.timers.create(500, [this] { reconnectTick(); });
+    tmrStart = s_.timers.create(2000, [this] { setStartBanner(false); });
+    // While a companion send waits, bytes wait too; they are taken up right after it.
     tmrDeferred = s_.timers.create(1, [this] {
         tmrDeferred->setEnabled(false);
         consumeBytes();
     });
     tmrOdpocet = s_.timers.create(1000, [this] { tmrOdpocetTimer(); });
     tmrPrep = s_.timers.create(2000, [this] { tmrPrepTimer(); });
-    // One frame per display refresh; a 1 ms poll here would only burn a core.
-    // It runs only while the running time or the moving text needs frames.
+    // One frame per display refresh, and only while the running time or the moving text
+    // needs frames.
     tmrCas = s_.timers.create(kFrameMs, [this] { tmrCas1Timer(); });
 }
 
-HubState TfrmCas::state() const {
+RunningTimers TfrmCas::runningTimers() const {
     return {
-        .verze = verze,
-        .BCas = BCas,
-        .pocetB_Uvod = pocetB_Uvod,
-        .maxTime = maxTime,
-        .nast = nast,
-        .pripravaM = pripravaM,
-        .pripravaS = pripravaS,
-        .t_cas = t_cas,
-        .t_posun = t_posun,
-        .StartKQ = StartKQ,
-        .startMonotonicMs = startMonotonicMs,
-        .casu = casu,
-        .pcas = pcas,
-        .prik_data = framing.prik_data,
-        .bytu = framing.bytu,
-        .pocetByte = framing.pocetByte,
-        .awaitingGreeting = greetingAwaited_,
-        .decoding = decoding_,
-        .linkLost = linkLost_,
-        .greetingWaitRunning = tmrInWait->isEnabled(),
-        .watchdogRunning = tmrVyprs->isEnabled(),
-        .reconnecting = tmrReconnect->isEnabled(),
-        .countdownRunning = tmrOdpocet->isEnabled(),
-        .rotating = tmrPrep->isEnabled(),
-        .frameTickRunning = tmrCas->isEnabled(),
-        .casy = casy,
+        .greetingWait = tmrInWait->isEnabled(),
+        .watchdog = tmrVyprs->isEnabled(),
+        .reconnect = tmrReconnect->isEnabled(),
+        .countdown = tmrOdpocet->isEnabled(),
+        .rotation = tmrPrep->isEnabled(),
+        .frameTick = tmrCas->isEnabled(),
     };
 }
 
-std::unique_ptr<TfrmCas> TfrmCas::start(Edition edition, Services services, QString settingsPath) {
-    auto frm = std::make_unique<TfrmCas>(edition, services, std::move(settingsPath));
-    frm->FormCreate();
-    frm->createBoard();
-    return frm;
+void TfrmCas::create() {
+    FormCreate();
+    createBoard();
 }
 
 void TfrmCas::FormCreate() {
@@ -139,7 +113,9 @@ void TfrmCas::showIntro() {
 }
 
 void TfrmCas::createBoard() {
-    frmLED_ = std::make_unique<TfrmLED>(this, s_.timers);
+    frmLED_ = std::make_unique<TfrmLED>(this);
+    frmLED_->boardChanged(board_.content());
+    events_.subscribe(*frmLED_);
     connectBoard();
     readBoardSettings(SettingsFile(settingsPath_));
     // A hidden window gets no resize events; lay it out for the stored size now.
@@ -160,7 +136,7 @@ void TfrmCas::schovat_form(bool co) {
 
 // The space bar takes a split while the clock runs; modifiers do not matter.
 void TfrmCas::FormKeyDown(int key, Qt::KeyboardModifiers, std::optional<qint64> pressedMs) {
-    if (key == Qt::Key_Space && t_cas)
+    if (key == Qt::Key_Space && state_.t_cas)
         mezicas(pressedMs);
 }
 
@@ -174,11 +150,11 @@ void TfrmCas::keyPressEvent(QKeyEvent* event) {
 // A failed settings write keeps the window open once, with the error; the next close quits
 // without trying again, so a timekeeper is never locked in.
 void TfrmCas::closeEvent(QCloseEvent* event) {
-    if (!settingsWriteFailed_) {
+    if (!state_.settingsWriteFailed) {
         s_.serial.close();
         SettingsFile ini(settingsPath_);
         if (!writeSettings(ini)) {
-            settingsWriteFailed_ = true;
+            state_.settingsWriteFailed = true;
             event->ignore();
             return;
         }

@@ -4,6 +4,8 @@
 #include "attempt_events.h"
 #include "auto_size_label.h"
 #include "automatic_stage.h"
+#include "board_model.h"
+#include "clipboard_text.h"
 #include "companion_link.h"
 #include "course.h"
 #include "edition.h"
@@ -11,6 +13,7 @@
 #include "services.h"
 #include "settings_bytes.h"
 #include "time_text.h"
+#include "version_table.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -30,67 +33,100 @@ class TfrmLED;
 class TimeSurface;
 class SettingsFile;
 
-// The main window and hub of the program: it owns the controls, whose texts double as
-// state where the device protocol says so, and the handlers, which read the controls,
-// call into the subsystems and write the controls back. Handlers are spread over the
-// subsystem folders (device/hub, timing/hub); this file declares them all.
-// What the hub's state fields hold at one moment, for the tools and the tests.
+// Where the device link stands, from the port pick to decoding and a lost line.
+enum class LinkPhase {
+    Closed,           // no port picked, or the greeting never came
+    GreetingAwaited,  // fewer bytes than a greeting have arrived
+    GreetingDue,      // enough bytes; the last settings byte may still be on its way
+    GreetingWaitOver, // it did not come in time: the greeting is read as it is
+    Decoding,
+    Lost, // decoding, with the port gone and tried again every 500 ms
+};
+
+// The hub's state, all of it: start-up and the harness's reset begin from a fresh one.
 struct HubState {
-    int verze = 0;
-    std::uint8_t BCas = 0;
-    std::uint8_t pocetB_Uvod = 0;
-    int maxTime = 0;
+    int verze = 454;
+    // The version list's row in use; none for a version outside the list.
+    const VersionRow* versionRow = nullptr;
+    // The row whose format texts the caption shows: a version outside the list keeps them.
+    const VersionRow* formatRow = nullptr;
     SettingsBytes nast{};
     int pripravaM = 0;
     int pripravaS = 0;
     bool t_cas = false;
     bool t_posun = false;
     QDateTime StartKQ;
-    qint64 startMonotonicMs = 0;
+    qint64 startMonotonicMs = 0; // the monotonic reading taken with StartKQ
     std::uint8_t casu = 0;
     std::uint8_t pcas = 0;
-    bool prik_data = false;
-    std::uint8_t bytu = 0;
-    std::uint8_t pocetByte = 0;
-    bool awaitingGreeting = false;
-    bool decoding = false;
-    bool linkLost = false;
-    // Which timers run: the greeting's last byte, the greeting watchdog, the reconnect, the
-    // countdown, the rotation of earlier times and the frame tick.
-    bool greetingWaitRunning = false;
-    bool watchdogRunning = false;
-    bool reconnecting = false;
-    bool countdownRunning = false;
-    bool rotating = false;
-    bool frameTickRunning = false;
+    LinkPhase link = LinkPhase::Closed;
+    // Read off the line, not yet taken by the handlers.
+    std::deque<StampedByte> received;
+    StampedByte indata; // the byte taken last, with its arrival stamp
+    Framing framing;
     // The four time slots as the device's time commands filled them.
     std::array<DeviceTime, 4> casy{};
+    std::array<qint32, 4> data_out{};
+    // The split values of board rows 1 to 3, for the difference row.
+    std::array<qint32, 3> splitTags{};
+    bool consuming = false; // a decoding run is under way further up the stack
+    bool settingsWriteFailed = false;
+
+    // The version row's parameters, or the defaults outside the list.
+    std::uint8_t BCas() const { return versionRow ? versionRow->BCas : 3; }
+    std::uint8_t pocetB_Uvod() const { return versionRow ? versionRow->pocetB_Uvod : 5; }
+    int maxTime() const { return versionRow ? versionRow->maxTime : 999999; }
+    bool awaitingGreeting() const {
+        return link == LinkPhase::GreetingAwaited || link == LinkPhase::GreetingDue ||
+               link == LinkPhase::GreetingWaitOver;
+    }
+    bool decoding() const { return link == LinkPhase::Decoding || link == LinkPhase::Lost; }
+    bool linkLost() const { return link == LinkPhase::Lost; }
+};
+
+// Which of the hub's timers run: the greeting's last byte, the greeting watchdog, the
+// reconnect, the countdown, the rotation of earlier times and the frame tick.
+struct RunningTimers {
+    bool greetingWait = false;
+    bool watchdog = false;
+    bool reconnect = false;
+    bool countdown = false;
+    bool rotation = false;
+    bool frameTick = false;
 };
 
 // The main window and hub of the program: it owns the controls, whose texts double as
 // state where the device protocol says so, and the handlers, which read the controls,
 // call into the subsystems and write the controls back. Its handlers are split by subsystem
 // over the files of this folder; this file declares them all. The controls are reached from
-// outside by their object names, as a user would find them.
-class TfrmCas : public QWidget {
+// outside by their object names, as a user would find them. What happens at the table goes
+// out through one seam of attempt events, the board's content among it.
+class TfrmCas : public QWidget, private TableRequests, private SerialPort::Listener {
 public:
     // The frame timer's interval in ms: each tick draws the running time and moves the
     // moving text.
     static constexpr int kFrameMs = 16;
 
+    // Built, not yet created: subscribe first, then create(), so that the subscribers hear
+    // start-up's own messages.
     TfrmCas(Edition edition, Services services, QString settingsPath);
     ~TfrmCas() override;
 
-    // The main window as the program starts it: built, created (settings, version step,
-    // intro state, port probe), then its board window; the caller shows it.
-    static std::unique_ptr<TfrmCas> start(Edition edition, Services services, QString settingsPath);
+    // Created as the program starts it: settings, version step, intro state, port probe,
+    // then its board window; the caller shows it.
+    void create();
 
     Edition edition() const { return edition_; }
-    // Everything that happens at the table goes to the companion first, then to these.
+    // Subscribers hear every event in the order they subscribed.
     void subscribe(AttemptEvents& subscriber) { events_.subscribe(subscriber); }
+    void unsubscribe(AttemptEvents& subscriber) { events_.unsubscribe(subscriber); }
+    // What the companion may ask of the table.
+    TableRequests& companionRequests() { return *this; }
     const QString& settingsPath() const { return settingsPath_; }
     TfrmLED* frmLED() const { return frmLED_.get(); }
-    HubState state() const;
+    const BoardContent& board() const { return board_.content(); }
+    const HubState& state() const { return state_; }
+    RunningTimers runningTimers() const;
 
     // Back to how start-up leaves the window, for a harness that serves many runs with one
     // pair of windows (frmcas_reset.cpp).
@@ -123,11 +159,11 @@ private:
     void probePorts();
     void CBUvodChange();
     bool PrijmiByte(std::uint8_t& co);
-    void bytesArrived();
+    void bytesArrived() override;
     void tmrInTimer();
     void tmrVyprsTimer();
     void tmrRS232Timer();
-    void linkLost(const QString& reason);
+    void linkLost(const QString& reason) override;
     void reconnectTick();
     void Nastav_uPC();
     void runCommand(std::uint8_t b);
@@ -148,6 +184,7 @@ private:
     void tmrOdpocetTimer();
     void tmrPrepTimer();
     void tmrCas1Timer();
+    void setClockRunning(bool on);
 
     // --- splits, results list and clipboard ---
     void mezicas(std::optional<qint64> pressedMs = {});
@@ -161,6 +198,9 @@ private:
     void btnAutomatClick();
 
     // --- companion requests ---
+    Settings deviceSettings() const override;
+    Version versionAndPrecision() const override;
+    void actualTextWritten() override;
     void readActualTxt();
 
     // --- board window and moving text ---
@@ -168,6 +208,7 @@ private:
     void captionChanged();
     void edtTextEnter();
     void edtTextExit();
+    void setStartBanner(bool shown);
 
     // --- time text forms of the slots ---
     QString CasToStr(int slot, bool ano) const;
@@ -244,33 +285,8 @@ private:
     std::unique_ptr<Timer> tmrOdpocet;
     std::unique_ptr<Timer> tmrPrep;
     std::unique_ptr<Timer> tmrCas;
-
-    // Version and format
-    int verze = 454;
-    std::uint8_t BCas = 3;
-    std::uint8_t pocetB_Uvod = 5;
-    int maxTime = 999999;
-    QString formatU;
-    QString formatS;
-    // Device settings
-    SettingsBytes nast{};
-    int pripravaM = 0;
-    int pripravaS = 0;
-    // Clock
-    bool t_cas = false;
-    bool t_posun = false;
-    QDateTime StartKQ;
-    qint64 startMonotonicMs = 0; // the monotonic reading taken with StartKQ
-    std::uint8_t casu = 0;
-    std::uint8_t pcas = 0;
-    // Device stream
-    std::deque<StampedByte> received; // read off the line, not yet taken by the handlers
-    StampedByte indata;               // the byte taken last, with its arrival stamp
-    Framing framing;
-    std::array<DeviceTime, 4> casy{};
-    std::array<qint32, 4> data_out{};
-    // The split values of board rows 1 to 3, for the difference row.
-    std::array<qint32, 3> splitTags{};
+    // Hides the START banner two seconds after the start.
+    std::unique_ptr<Timer> tmrStart;
 
     void buildLayout();
     void buildTimePanel();
@@ -300,24 +316,21 @@ private:
     void showStartCaptions();
     // Settings, version step and intro state, as at start-up.
     void showIntro();
-    // The texts that double as state, each read in one place.
+    // The texts and choices that double as state, each read in one place.
     CourseMode courseMode() const;
+    Precision precision() const;
+    ClipboardLayout clipboardLayout() const;
     void setAutomaticStage(AutomaticStage stage);
     std::optional<AutomaticStage> automaticStage() const;
 
     Edition edition_;
     Services s_;
     AttemptEventFanOut events_;
-    CompanionLink companionLink_;
     QString settingsPath_;
+    HubState state_;
+    BoardModel board_{events_};
     std::unique_ptr<TfrmLED> frmLED_;
-    bool greetingAwaited_ = false;
-    bool greetingDue_ = false;
-    bool greetingWaitOver_ = false;
-    bool decoding_ = false;
-    bool consuming_ = false;
-    bool linkLost_ = false;
-    bool settingsWriteFailed_ = false;
+    Listeners<SerialPort::Listener>::Subscription serialSubscription_;
 };
 
 } // namespace zorvat

@@ -52,10 +52,9 @@ void ReaderHandoff::post(unsigned generation, bool lost, const QString& reason) 
                 return;
             if (lost) {
                 port_.close();
-                if (port_.onLost)
-                    port_.onLost(reason);
-            } else if (port_.onReceived) {
-                port_.onReceived();
+                port_.notifyLost(reason);
+            } else {
+                port_.notifyArrived();
             }
         },
         Qt::QueuedConnection);

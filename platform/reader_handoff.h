@@ -19,8 +19,8 @@ namespace zorvat {
 // calls still queued for an earlier one do nothing.
 class ReaderHandoff {
 public:
-    // For the port's user, on the user-interface thread: onReceived once per batch of
-    // arrivals; once the line is gone, the port closed and then onLost.
+    // For the port's user, on the user-interface thread: bytesArrived once per batch of
+    // arrivals; once the line is gone, the port closed and then linkLost.
     explicit ReaderHandoff(SerialPort& port);
 
     // User-interface thread: a new opening, whose generation its reader thread is given; the

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "listeners.h"
 #include "stamped_byte.h"
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace zorvat {
@@ -32,11 +32,30 @@ public:
     // Closing a closed port does nothing; bytes not yet taken are lost with it.
     virtual void close() = 0;
 
-    // Called on the user-interface thread when bytes wait to be taken (once per batch).
-    std::function<void()> onReceived;
-    // Called on the user-interface thread when the open port fails (adapter pulled out, line
-    // hung up); the port is closed by then. The text is the system's reason.
-    std::function<void(const QString& reason)> onLost;
+    // Told on the user-interface thread.
+    class Listener {
+    public:
+        // Bytes wait to be taken (once per batch).
+        virtual void bytesArrived() = 0;
+        // The open port failed (adapter pulled out, line hung up) and is closed by now; the
+        // text is the system's reason.
+        virtual void linkLost(const QString& reason) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+    Listeners<Listener>::Subscription subscribe(Listener& l) { return listeners_.subscribe(l); }
+
+    // For the port's implementation, on the user-interface thread.
+    void notifyArrived() {
+        listeners_.notify([](Listener& l) { l.bytesArrived(); });
+    }
+    void notifyLost(const QString& reason) {
+        listeners_.notify([&](Listener& l) { l.linkLost(reason); });
+    }
+
+private:
+    Listeners<Listener> listeners_;
 };
 
 } // namespace zorvat

@@ -21,10 +21,8 @@ public:
     virtual ~TimerFactory() = default;
     virtual std::unique_ptr<Timer> create(int intervalMs, std::function<void()> onTimeout) = 0;
     // While held, no handler runs; a timer that came due meanwhile fires once after release,
-    // from the event loop.
-    // Used around calls that stand for a blocking wait of the user-interface thread.
+    // from the event loop. Used by BlockingWait.
     virtual void setHeld(bool held) = 0;
-    virtual bool isHeld() const = 0;
 };
 
 } // namespace zorvat

@@ -23,7 +23,6 @@ public:
     std::unique_ptr<Timer> create(int intervalMs, std::function<void()> onTimeout) override;
     // While held no timer fires; those due meanwhile fire at the next advance() after release.
     void setHeld(bool held) override { held_ = held; }
-    bool isHeld() const override { return held_; }
     // The blocked thread lets time pass; timers due meanwhile fire at the next advance().
     void sleepMs(int ms) override { nowMs_ += ms; }
 

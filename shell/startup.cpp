@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup.h"
 
+#include "blocking_wait.h"
 #include "desktop_identity.h"
 #include "journal.h"
 #include "journal_link.h"
@@ -9,8 +10,8 @@
 #include "qt_timer.h"
 #include "save_file.h"
 #include "settings_location.h"
+#include "start_window.h"
 #include "system_clock.h"
-#include "tfrmcas.h"
 #include "zorvat_version.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <memory>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include "win32_companion.h"
@@ -44,11 +46,11 @@ using SystemSoundPlayer = SdlSoundPlayer;
 #endif
 
 // A window message waits by itself without running our timers; a D-Bus call needs them held.
-std::unique_ptr<Companion> systemCompanion([[maybe_unused]] TimerFactory& timers) {
+std::unique_ptr<Companion> systemCompanion([[maybe_unused]] BlockingWait& wait) {
 #ifdef Q_OS_WIN
     return std::make_unique<Win32Companion>();
 #else
-    return std::make_unique<DBusCompanion>(QDBusConnection::sessionBus(), timers);
+    return std::make_unique<DBusCompanion>(QDBusConnection::sessionBus(), wait);
 #endif
 }
 
@@ -67,7 +69,8 @@ int runProgram(int argc, char** argv, Edition edition,
     QtTimerFactory timers;
     SystemSerialPort serial;
     QtErrorBox errors;
-    const std::unique_ptr<Companion> companion = systemCompanion(timers);
+    BlockingWait wait(timers);
+    const std::unique_ptr<Companion> companion = systemCompanion(wait);
     QtClipboard clipboard;
     SystemSoundPlayer sounds;
 
@@ -88,11 +91,12 @@ int runProgram(int argc, char** argv, Edition edition,
     // Outlives the window, which reports to it until it is gone.
     JournalLink journalLink(journal, clock, timers);
 
-    const QString ini = programSettingsFile();
-    const auto frmCas = TfrmCas::start(
-        edition, Services{clock, timers, serial, errors, *companion, clipboard, sounds}, ini);
+    // Outlives the window, which reports to it until it is gone.
+    std::optional<CompanionLink> companionLink;
+    const auto frmCas = startWindow(
+        edition, Services{clock, timers, serial, errors, *companion, clipboard, sounds, wait},
+        programSettingsFile(), companionLink, {&journalLink});
     errors.setParentWindow(frmCas.get());
-    frmCas->subscribe(journalLink);
     frmCas->restoreResults(restored);
     frmCas->exportResults = [&](const QString& file) -> std::optional<QString> {
         const std::optional<qint64> session = journalLink.call([](Journal& j) {

@@ -41,8 +41,8 @@ std::vector<StampedByte> FakeSerialPort::takeReceived() {
 }
 
 void FakeSerialPort::deliver() {
-    if (!deliveryHeld && !incoming.empty() && onReceived)
-        onReceived();
+    if (!deliveryHeld && !incoming.empty())
+        notifyArrived();
 }
 
 void FakeSerialPort::close() {
@@ -57,8 +57,7 @@ void FakeSerialPort::pullOut(const QString& reason) {
     if (!isOpen())
         return;
     close();
-    if (onLost)
-        onLost(reason);
+    notifyLost(reason);
 }
 
 } // namespace zorvat

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "blocking_wait.h"
 #include "fake_clipboard.h"
 #include "fake_companion.h"
 #include "fake_error_box.h"
@@ -19,6 +20,7 @@ struct FakeWorld {
     FakeCompanion companion;
     FakeClipboard clipboard;
     FakeSoundPlayer sounds;
+    BlockingWait wait{time};
 
     FakeWorld() { serial.clock = &time; }
     FakeWorld(const FakeWorld&) = delete;

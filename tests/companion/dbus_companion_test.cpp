@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // DBusCompanion against the built zorvat-companion, on the session bus that the test command
 // provides (dbus-run-session).
+#include "blocking_wait.h"
 #include "companion_process.h"
 #include "dbus_companion.h"
 #include "qt_printers.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -46,25 +48,28 @@ public:
         held = on;
         changes.push_back(on);
     }
-    bool isHeld() const override { return held; }
 
     bool held = false;
     std::vector<bool> changes;
 };
 
-class DBusCompanionTest : public ::testing::Test {
+class DBusCompanionTest : public ::testing::Test, private Companion::Listener {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bus.isConnected()) << "needs a session bus: run under dbus-run-session";
     }
 
     // Our side, recording what the companion sends.
-    std::unique_ptr<DBusCompanion> link(TimerFactory& factory) {
-        auto companion = std::make_unique<DBusCompanion>(bus, factory);
-        companion->onMessage = [this](int msg, std::int32_t w, std::int32_t l) {
-            received.push_back({msg, w, l});
-        };
+    std::unique_ptr<DBusCompanion> link(BlockingWait& wait) {
+        auto companion = std::make_unique<DBusCompanion>(bus, wait);
+        subscription = companion->subscribe(*this);
         return companion;
+    }
+    void messageReceived(int msg, std::int32_t w, std::int32_t l) override {
+        if (onMessage)
+            onMessage(msg, w, l);
+        else
+            received.push_back({msg, w, l});
     }
     static bool appears(Companion& companion) {
         return QTest::qWaitFor([&] { return companion.windowExists(); }, kWaitMs);
@@ -72,11 +77,15 @@ protected:
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     QtTimerFactory timers;
+    BlockingWait wait{timers};
+    // What a test does with a message instead of recording it.
+    std::function<void(int msg, std::int32_t w, std::int32_t l)> onMessage;
+    Listeners<Companion::Listener>::Subscription subscription;
     std::vector<Received> received;
 };
 
 TEST_F(DBusCompanionTest, WindowExistsFollowsTheCompanionAndItGetsOurMessagesInOrder) {
-    auto companion = link(timers);
+    auto companion = link(wait);
     EXPECT_FALSE(companion->windowExists());
 
     CompanionProcess tool({"--exit-after", "3"});
@@ -102,7 +111,7 @@ class CompanionSendsTest : public DBusCompanionTest,
                            public ::testing::WithParamInterface<SendCase> {};
 
 TEST_P(CompanionSendsTest, MessagesReachOnMessageInOrder) {
-    auto companion = link(timers);
+    auto companion = link(wait);
     CompanionProcess tool(GetParam().args);
     const std::size_t count = GetParam().expected.size();
     EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() >= count; }, kWaitMs));
@@ -121,9 +130,9 @@ TEST_F(DBusCompanionTest, ActualFileIsWrittenJustBeforeMessage1493) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("actual.txt"));
-    auto companion = link(timers);
+    auto companion = link(wait);
     std::vector<QByteArray> seen;
-    companion->onMessage = [&](int msg, std::int32_t, std::int32_t) {
+    onMessage = [&](int msg, std::int32_t, std::int32_t) {
         QFile file(path);
         seen.push_back(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>"));
         received.push_back({msg, 0, 0});
@@ -137,13 +146,14 @@ TEST_F(DBusCompanionTest, ActualFileIsWrittenJustBeforeMessage1493) {
 
 TEST_F(DBusCompanionTest, RequestDuringOurSendIsHandledWithoutWaitingForTheTimeout) {
     HoldRecorder holds;
-    auto companion = link(holds);
+    BlockingWait holding(holds);
+    auto companion = link(holding);
     CompanionProcess tool({"--send-on", "1495=1490:2:3"});
     ASSERT_TRUE(appears(*companion));
 
     bool sending = false;
     bool heldAfterNestedSend = false;
-    companion->onMessage = [&](int msg, std::int32_t w, std::int32_t l) {
+    onMessage = [&](int msg, std::int32_t w, std::int32_t l) {
         received.push_back({msg, w, l});
         EXPECT_TRUE(sending);
         // Answering from the handler nests a second send in the first one.
@@ -164,7 +174,7 @@ TEST_F(DBusCompanionTest, RequestDuringOurSendIsHandledWithoutWaitingForTheTimeo
 }
 
 TEST_F(DBusCompanionTest, HungCompanionIsGivenUpAfterAboutTwoSecondsWithTimersHeld) {
-    auto companion = link(timers);
+    auto companion = link(wait);
     CompanionProcess tool({"--hang"});
     ASSERT_TRUE(appears(*companion));
     int fired = 0;
@@ -186,14 +196,15 @@ TEST_F(DBusCompanionTest, HungCompanionIsGivenUpAfterAboutTwoSecondsWithTimersHe
 }
 
 TEST_F(DBusCompanionTest, SecondInstanceStaysDownAndLeavesTheNameToTheFirst) {
-    auto first = link(timers);
+    auto first = link(wait);
     CompanionProcess tool({});
     ASSERT_TRUE(appears(*first));
     const QString name = QStringLiteral("second");
     {
         HoldRecorder holds;
+        BlockingWait holding(holds);
         DBusCompanion second(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name),
-                             holds);
+                             holding);
         EXPECT_FALSE(second.windowExists());
         second.send(1490, 0, 0);
         EXPECT_TRUE(holds.changes.empty());
@@ -209,8 +220,12 @@ TEST(DBusCompanionWithoutBus, StaysDownQuietly) {
     const QDBusConnection none(QStringLiteral("none"));
     ASSERT_FALSE(none.isConnected());
     HoldRecorder holds;
-    DBusCompanion companion(none, holds);
-    companion.onMessage = [](int, std::int32_t, std::int32_t) { ADD_FAILURE(); };
+    BlockingWait holding(holds);
+    DBusCompanion companion(none, holding);
+    struct Refuser final : Companion::Listener {
+        void messageReceived(int, std::int32_t, std::int32_t) override { ADD_FAILURE(); }
+    } refuser;
+    const auto subscription = companion.subscribe(refuser);
 
     EXPECT_FALSE(companion.windowExists());
     companion.send(1495, 1, 1000);

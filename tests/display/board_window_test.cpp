@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_layout.h"
+#include "controls.h"
 #include "qt_printers.h"
 #include "text_strip.h"
 #include "tfrmled.h"
 #include "ui_fonts.h"
-#include "virtual_time.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,20 +22,18 @@ QFontMetrics boardMetrics(int pt) {
 class BoardWindow : public testing::Test {
 protected:
     BoardWindow() {
-        board.boardTexts = [this] { return texts; };
-        const QStringList captions{"Sání", "Koš", "Levý terč", "Rozdíl"};
-        const QStringList times{"12,34", "23,45", "31,02", "1,17"};
-        QLabel* caps[] = {board.lblM0, board.lblM1, board.lblM2, board.lblMR};
-        QLabel* tims[] = {board.lblCas0, board.lblCas1, board.lblCas2, board.lblCas3};
-        for (int i = 0; i < 4; ++i) {
-            caps[i]->setText(captions[i]);
-            tims[i]->setText(times[i]);
-        }
+        texts.team = QStringLiteral("SDH Horní Dolní");
+        texts.captions = {"Sání", "Koš", "Levý terč", "Rozdíl"};
+        texts.rows = {
+            {{"Sání", "12,34"}, {"Koš", "23,45"}, {"Levý terč", "31,02"}, {"Rozdíl", "1,17"}}};
+        board.boardChanged(texts);
     }
+    // A label of the board, by its object name.
+    QLabel* label(const char* name) const { return control<QLabel>(board, name); }
+    TextStrip* strip() const { return childOfType<TextStrip>(board); }
 
-    VirtualTime time{QDateTime(QDate(2024, 5, 1), QTime(10, 0))};
-    TfrmLED board{nullptr, time};
-    BoardTexts texts{"SDH Horní Dolní", "Sání", "Koš", "Levý terč", "Rozdíl"};
+    TfrmLED board{nullptr};
+    BoardContent texts;
 };
 
 class BoardSizes : public BoardWindow, public testing::WithParamInterface<QSize> {};
@@ -49,26 +47,27 @@ TEST_P(BoardSizes, PlacesRowsBannerAndStrip) {
     const int W = size.width(), H = size.height();
 
     const int hS = boardMetrics(70).height();
-    EXPECT_EQ(board.lblSDH->geometry(), QRect(0, 0, W, hS));
-    EXPECT_EQ(board.lblSDH->text(), texts.team);
-    EXPECT_FALSE(board.lblSDH->isHidden());
-    EXPECT_EQ(board.lblSDH->font().pointSize(), 70);
-    EXPECT_EQ(board.pnlStart->geometry(), QRect(0, hS, W, 120));
+    EXPECT_EQ(label("lblSDH")->geometry(), QRect(0, 0, W, hS));
+    EXPECT_EQ(label("lblSDH")->text(), texts.team);
+    EXPECT_FALSE(label("lblSDH")->isHidden());
+    EXPECT_EQ(label("lblSDH")->font().pointSize(), 70);
+    EXPECT_EQ(label("pnlStart")->geometry(), QRect(0, hS, W, 120));
 
-    const int f = board.lblM0->font().pointSize();
+    const int f = label("lblM0")->font().pointSize();
     const auto fits = [&](int pt) {
         const QFontMetrics fm = boardMetrics(pt);
-        return fm.horizontalAdvance(kWidestTime) + fm.horizontalAdvance(texts.m2) <= W - 30 &&
+        return fm.horizontalAdvance(kWidestTime) + fm.horizontalAdvance(texts.captions[2]) <=
+                   W - 30 &&
                (H - 25 - hS - 80) / 4 >= fm.height();
     };
     EXPECT_TRUE(fits(f + 3));
     EXPECT_FALSE(fits(f + 4));
 
     const QFontMetrics fm = boardMetrics(f);
-    const int wC = fm.horizontalAdvance(texts.m2), wT = fm.horizontalAdvance(kWidestTime);
+    const int wC = fm.horizontalAdvance(texts.captions[2]), wT = fm.horizontalAdvance(kWidestTime);
     const int hR = fm.height();
-    QLabel* caps[] = {board.lblM0, board.lblM1, board.lblM2, board.lblMR};
-    QLabel* tims[] = {board.lblCas0, board.lblCas1, board.lblCas2, board.lblCas3};
+    QLabel* caps[] = {label("lblM0"), label("lblM1"), label("lblM2"), label("lblMR")};
+    QLabel* tims[] = {label("lblCas0"), label("lblCas1"), label("lblCas2"), label("lblCas3")};
     const QStringList times{"12,34", "23,45", "31,02", "1,17"};
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
@@ -79,10 +78,10 @@ TEST_P(BoardSizes, PlacesRowsBannerAndStrip) {
         EXPECT_FALSE(caps[k]->isHidden());
         EXPECT_FALSE(tims[k]->isHidden());
     }
-    EXPECT_EQ(board.lblM2->text(), QStringLiteral("Levý terč"));
-    EXPECT_EQ(board.DXDraw->geometry(), QRect(0, hS + 4 * hR, W, 80));
-    EXPECT_EQ(board.lblpom->text(), texts.m2);
-    EXPECT_TRUE(board.lblpom->isHidden());
+    EXPECT_EQ(label("lblM2")->text(), QStringLiteral("Levý terč"));
+    EXPECT_EQ(strip()->geometry(), QRect(0, hS + 4 * hR, W, 80));
+    EXPECT_EQ(label("lblpom")->text(), texts.captions[2]);
+    EXPECT_TRUE(label("lblpom")->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardSizes, testing::Values(QSize(462, 328), QSize(1920, 1080)),
@@ -93,38 +92,41 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BoardSizes, testing::Values(QSize(462, 328), QSi
 
 TEST_F(BoardWindow, LongTeamNameGetsTheSmallRow) {
     texts.team = QString(26, QLatin1Char('X'));
+    board.boardChanged(texts);
     board.resize(462, 328);
     board.PrekresliLED();
-    EXPECT_EQ(board.lblSDH->font().pointSize(), 35);
-    EXPECT_EQ(board.lblSDH->height(), boardMetrics(35).height());
-    EXPECT_EQ(board.lblM0->y(), boardMetrics(35).height());
+    EXPECT_EQ(label("lblSDH")->font().pointSize(), 35);
+    EXPECT_EQ(label("lblSDH")->height(), boardMetrics(35).height());
+    EXPECT_EQ(label("lblM0")->y(), boardMetrics(35).height());
 }
 
 TEST_F(BoardWindow, ShowsTypedMarkupAsTyped) {
     texts.team = QStringLiteral("<b>SDH</b> <i>");
+    board.boardChanged(texts);
     board.resize(1200, 800);
     board.PrekresliLED();
     // As markup it would show "SDH " alone, far narrower.
-    EXPECT_GE(board.lblSDH->sizeHint().width(),
-              boardMetrics(board.lblSDH->font().pointSize()).horizontalAdvance(texts.team));
+    EXPECT_GE(label("lblSDH")->sizeHint().width(),
+              boardMetrics(label("lblSDH")->font().pointSize()).horizontalAdvance(texts.team));
 }
 
 TEST_F(BoardWindow, ResizingLaysOutAgain) {
     board.resize(462, 328);
     board.show();
-    const int smallFont = board.lblM0->font().pointSize();
+    const int smallFont = label("lblM0")->font().pointSize();
     // The board spans the outer width, frame included.
-    EXPECT_EQ(board.DXDraw->width(), board.frameGeometry().width());
+    EXPECT_EQ(strip()->width(), board.frameGeometry().width());
     board.resize(1200, 900);
-    EXPECT_EQ(board.DXDraw->width(), board.frameGeometry().width());
-    EXPECT_EQ(board.lblSDH->width(), board.frameGeometry().width());
-    EXPECT_GE(board.lblSDH->width(), 1200);
-    EXPECT_GT(board.lblM0->font().pointSize(), smallFont);
+    EXPECT_EQ(strip()->width(), board.frameGeometry().width());
+    EXPECT_EQ(label("lblSDH")->width(), board.frameGeometry().width());
+    EXPECT_GE(label("lblSDH")->width(), 1200);
+    EXPECT_GT(label("lblM0")->font().pointSize(), smallFont);
 }
 
 TEST_F(BoardWindow, ForwardsEveryKey) {
     std::vector<std::pair<int, Qt::KeyboardModifiers>> got;
-    board.forwardKey = [&](const QKeyEvent& e) { got.emplace_back(e.key(), e.modifiers()); };
+    QObject::connect(&board, &TfrmLED::keyPressed,
+                     [&](const QKeyEvent& e) { got.emplace_back(e.key(), e.modifiers()); });
     const std::pair<int, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Space, Qt::NoModifier},
                                                           {Qt::Key_A, Qt::ShiftModifier},
                                                           {Qt::Key_F2, Qt::ControlModifier}};
@@ -139,7 +141,7 @@ TEST_F(BoardWindow, ForwardsEveryKey) {
 
 TEST_F(BoardWindow, CloseHidesAndTellsTheMainWindow) {
     int closed = 0;
-    board.closedByUser = [&] { ++closed; };
+    QObject::connect(&board, &TfrmLED::closedByUser, [&] { ++closed; });
     board.show();
     board.close();
     EXPECT_TRUE(board.isHidden());

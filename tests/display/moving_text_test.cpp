@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "controls.h"
 #include "qt_printers.h"
 #include "text_strip.h"
 #include "tfrmled.h"
-#include "virtual_time.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,19 @@ protected:
         board.show();
     }
 
-    VirtualTime time{QDateTime(QDate(2024, 5, 1), QTime(10, 0))};
-    TfrmLED board{nullptr, time};
+    // The text as the main window hands it over when its box is left: hidden while edited,
+    // then shown.
+    void startMovingText(const QString& text) {
+        content.movingText = text;
+        content.movingTextShown = false;
+        board.boardChanged(content);
+        content.movingTextShown = true;
+        board.boardChanged(content);
+    }
+    TextStrip* strip() const { return childOfType<TextStrip>(board); }
+
+    TfrmLED board{nullptr};
+    BoardContent content;
 };
 
 struct RunCase {
@@ -31,47 +42,50 @@ TEST_F(MovingText, RunsLeftAndWraps) {
     const RunCase cases[] = {{"ABCDEFGHIJ", -350}, {"", 0}, {"Ahoj", -140}};
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        board.startMovingText(c.text);
-        const int width = board.DXDraw->width();
+        startMovingText(c.text);
+        const int width = strip()->width();
         ASSERT_EQ(width, board.frameGeometry().width());
-        EXPECT_EQ(board.scroll, width);
-        EXPECT_FALSE(board.DXDraw->isHidden());
+        EXPECT_EQ(board.scrollPosition(), width);
+        EXPECT_FALSE(strip()->isHidden());
         // One full run and the first frame of the next.
         const int frames = width - c.lowestLeft + 1;
         for (int i = 0; i < frames; ++i) {
             board.movingTextStep();
-            ASSERT_EQ(board.DXDraw->frameLeft(), width - i);
-            ASSERT_EQ(board.DXDraw->frameText(), c.text);
+            ASSERT_EQ(strip()->frameLeft(), width - i);
+            ASSERT_EQ(strip()->frameText(), c.text);
         }
-        EXPECT_EQ(board.scroll, width);
+        EXPECT_EQ(board.scrollPosition(), width);
         board.movingTextStep();
-        EXPECT_EQ(board.DXDraw->frameLeft(), width);
-        EXPECT_EQ(board.scroll, width - 1);
+        EXPECT_EQ(strip()->frameLeft(), width);
+        EXPECT_EQ(board.scrollPosition(), width - 1);
     }
 }
 
 TEST_F(MovingText, EditingHidesTheStripAndLeavingRestartsIt) {
-    board.startMovingText(QStringLiteral("Posuvný text"));
+    startMovingText(QStringLiteral("Posuvný text"));
     board.movingTextStep();
-    board.stopMovingText();
-    EXPECT_TRUE(board.DXDraw->isHidden());
-    board.startMovingText(QStringLiteral("Nový"));
-    EXPECT_FALSE(board.DXDraw->isHidden());
-    EXPECT_EQ(board.scroll, board.DXDraw->width());
-    EXPECT_EQ(board.Scrolly, QStringLiteral("Nový"));
+    content.movingTextShown = false;
+    board.boardChanged(content);
+    EXPECT_TRUE(strip()->isHidden());
+    startMovingText(QStringLiteral("Nový"));
+    EXPECT_FALSE(strip()->isHidden());
+    EXPECT_EQ(board.scrollPosition(), strip()->width());
+    EXPECT_EQ(strip()->frameText(), QStringLiteral("Posuvný text"));
+    board.movingTextStep();
+    EXPECT_EQ(strip()->frameText(), QStringLiteral("Nový"));
 }
 
 // As with a back buffer, the text runs on while the board is hidden; only a strip without
 // an area stands still.
 TEST_F(MovingText, RunsWhileHiddenStandsWithoutArea) {
-    board.startMovingText(QStringLiteral("Nový"));
-    const int width = board.DXDraw->width();
+    startMovingText(QStringLiteral("Nový"));
+    const int width = strip()->width();
     board.hide();
     board.movingTextStep();
-    EXPECT_EQ(board.scroll, width - 1);
-    board.DXDraw->resize(0, 80);
+    EXPECT_EQ(board.scrollPosition(), width - 1);
+    strip()->resize(0, 80);
     board.movingTextStep();
-    EXPECT_EQ(board.scroll, width - 1);
+    EXPECT_EQ(board.scrollPosition(), width - 1);
 }
 
 } // namespace

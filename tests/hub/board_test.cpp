@@ -13,15 +13,15 @@ TEST_F(Board, ToggleShowsAndHidesAndClosingRaisesTheButton) {
     ui<QPushButton>("SB_zobr")->click();
     EXPECT_TRUE(frm->frmLED()->isVisible());
     ui<QLineEdit>("edtSDH")->setText(QStringLiteral("SDH Zorvatice"));
-    EXPECT_EQ(frm->frmLED()->lblSDH->text(), QStringLiteral("SDH Zorvatice"));
+    EXPECT_EQ(control<QLabel>(*frm->frmLED(), "lblSDH")->text(), QStringLiteral("SDH Zorvatice"));
     frm->frmLED()->close();
     EXPECT_FALSE(frm->frmLED()->isVisible());
     EXPECT_FALSE(ui<QPushButton>("SB_zobr")->isChecked());
     // Captions typed while hidden are taken at the next showing.
     ui<QLineEdit>("edtSDH")->setText(QStringLiteral("Hidden"));
-    EXPECT_EQ(frm->frmLED()->lblSDH->text(), QStringLiteral("SDH Zorvatice"));
+    EXPECT_EQ(control<QLabel>(*frm->frmLED(), "lblSDH")->text(), QStringLiteral("SDH Zorvatice"));
     ui<QPushButton>("SB_zobr")->click();
-    EXPECT_EQ(frm->frmLED()->lblSDH->text(), QStringLiteral("Hidden"));
+    EXPECT_EQ(control<QLabel>(*frm->frmLED(), "lblSDH")->text(), QStringLiteral("Hidden"));
     ui<QPushButton>("SB_zobr")->click();
     EXPECT_FALSE(frm->frmLED()->isVisible());
 }
@@ -62,13 +62,13 @@ TEST_F(Board, MovingTextRunsFromLeavingTheBoxUntilEnteringIt) {
     ui<QLineEdit>("edtSDH")->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(frm->state().t_posun);
-    EXPECT_EQ(frm->frmLED()->Scrolly, QStringLiteral("Vítejte"));
-    const int first = frm->frmLED()->scroll;
+    EXPECT_EQ(frm->board().movingText, QStringLiteral("Vítejte"));
+    const int first = frm->frmLED()->scrollPosition();
     time.advance(160);
-    EXPECT_EQ(frm->frmLED()->scroll, first - 10) << "one pixel per frame tick";
+    EXPECT_EQ(frm->frmLED()->scrollPosition(), first - 10) << "one pixel per frame tick";
     ui<QLineEdit>("edtText")->setFocus();
     QApplication::processEvents();
     EXPECT_FALSE(frm->state().t_posun);
     time.advance(160);
-    EXPECT_EQ(frm->frmLED()->scroll, first - 10);
+    EXPECT_EQ(frm->frmLED()->scrollPosition(), first - 10);
 }

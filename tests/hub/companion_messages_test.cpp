@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    void message(int msg) { companion.onMessage(msg, 0, 0); }
+    void message(int msg) { companion.received(msg, 0, 0); }
 };
 
 TEST_F(CompanionMessages, SettingsAndVersionRequestsAreAnsweredAtOnce) {
@@ -53,7 +53,7 @@ TEST_F(CompanionMessages, ActualTxtFillsTeamAndMovingText) {
     EXPECT_EQ(ui<QLineEdit>("edtText")->text(), QStringLiteral("Vítejte na soutěži"));
     EXPECT_EQ(frm->focusWidget(), ui<QLineEdit>("edtM1"));
     EXPECT_TRUE(frm->state().t_posun);
-    EXPECT_EQ(frm->frmLED()->Scrolly, QStringLiteral("Vítejte na soutěži"));
+    EXPECT_EQ(frm->board().movingText, QStringLiteral("Vítejte na soutěži"));
     EXPECT_TRUE(errors.shown.isEmpty());
 }
 

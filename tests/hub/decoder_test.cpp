@@ -66,10 +66,10 @@ TEST_F(Decoder, TargetTypeTimeFlagAndTargetStates) {
 TEST_F(Decoder, StartCommand) {
     greet(454, 0x51);
     device({0x55});
-    ASSERT_TRUE(frm->state().countdownRunning);
+    ASSERT_TRUE(frm->runningTimers().countdown);
     time.advance(2000);
     device({0xAB});
-    EXPECT_FALSE(frm->state().countdownRunning);
+    EXPECT_FALSE(frm->runningTimers().countdown);
     EXPECT_EQ(ui<QLabel>("lblCas")->text(), QStringLiteral("0,000"));
     EXPECT_TRUE(frm->state().t_cas);
     EXPECT_EQ(frm->state().StartKQ,
@@ -81,13 +81,13 @@ TEST_F(Decoder, StartCommand) {
                          ui<QLineEdit>("edtSDH"), ui<QLineEdit>("edtText")})
         EXPECT_FALSE(e->isEnabled()) << e->objectName().toStdString();
     EXPECT_FALSE(ui<TimeSurface>("DXCas1")->isHidden());
-    EXPECT_TRUE(frm->frmLED()->isStartBannerShown());
+    EXPECT_TRUE(frm->board().startBanner);
     EXPECT_EQ(companion.sent, (Sent{{1495, 0, 0}}));
     // The banner goes 2000 ms after the start, with nothing else happening.
     time.advance(1997);
-    EXPECT_TRUE(frm->frmLED()->isStartBannerShown());
+    EXPECT_TRUE(frm->board().startBanner);
     time.advance(2);
-    EXPECT_FALSE(frm->frmLED()->isStartBannerShown());
+    EXPECT_FALSE(frm->board().startBanner);
 }
 
 TEST_F(Decoder, PreparationCountdown) {
@@ -102,7 +102,7 @@ TEST_F(Decoder, PreparationCountdown) {
         time.advance(s.afterMs);
         EXPECT_EQ(ui<QLabel>("lblCas")->text().toStdString(), s.text);
     }
-    EXPECT_FALSE(frm->state().countdownRunning);
+    EXPECT_FALSE(frm->runningTimers().countdown);
 
     greet(467, 0x81, Edition::Difference, 0x10); // 10:30
     device({0x55});

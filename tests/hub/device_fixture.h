@@ -18,7 +18,7 @@ protected:
         writeIni(QStringLiteral("[Cas]\nTyp=%1\n").arg(verze).toUtf8());
         start(edition);
         pickPort(QStringLiteral("COM1"));
-        if (frm->state().pocetB_Uvod == 3 && verze >= 466 && verze <= 468) {
+        if (frm->state().pocetB_Uvod() == 3 && verze >= 466 && verze <= 468) {
             serial.feed({0x00, mode, target, flag});
         } else {
             const auto swapped = static_cast<std::uint8_t>((mode << 4) | (mode >> 4));

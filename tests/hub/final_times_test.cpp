@@ -34,7 +34,7 @@ TEST_F(FinalTimes, ThreeTracksShowListSendAndRotate) {
     time.advance(4000);
     EXPECT_EQ(ui<QLabel>("lblCas")->text(), QString());
     EXPECT_EQ(ui<QLabel>("lblCasD")->text(), QString());
-    EXPECT_FALSE(frm->state().rotating);
+    EXPECT_FALSE(frm->runningTimers().rotation);
 }
 
 TEST_F(FinalTimes, FourTracksRotateThroughThreeEarlierTimes) {
@@ -77,7 +77,7 @@ TEST_F(FinalTimes, RotationFollowsATimeCountChangedWhileItRuns) {
             if (c.mode != 0x52)
                 break;
         }
-        EXPECT_EQ(frm->state().rotating, c.rotating);
+        EXPECT_EQ(frm->runningTimers().rotation, c.rotating);
         EXPECT_GE(frm->state().pcas, 1);
         EXPECT_LE(frm->state().pcas, 4);
     }
@@ -87,10 +87,10 @@ TEST_F(FinalTimes, ARedisplayForOneTimeWhileRotatingStopsTheRotation) {
     greet(458, 0x53);
     for (std::uint8_t code : {0x02, 0x05, 0x08})
         deviceTime(code, 0x01, 0x00, 0x00);
-    ASSERT_TRUE(frm->state().rotating);
+    ASSERT_TRUE(frm->runningTimers().rotation);
     device({0x5A, 0x50, 0xA5}); // count 0, then the redisplay sets pcas to 0
     time.advance(2000);
-    EXPECT_FALSE(frm->state().rotating);
+    EXPECT_FALSE(frm->runningTimers().rotation);
     EXPECT_LE(frm->state().pcas, 4);
 }
 
@@ -101,7 +101,7 @@ TEST_F(FinalTimes, OneTrackInNibbleLayout) {
     EXPECT_EQ(ui<QLabel>("lblCasD")->text(), QString());
     EXPECT_EQ(results().last(), QStringLiteral("1 123,45"));
     EXPECT_EQ(companion.sent, (Sent{{1491, 6, 12345}}));
-    EXPECT_FALSE(frm->state().rotating);
+    EXPECT_FALSE(frm->runningTimers().rotation);
 }
 
 TEST_F(FinalTimes, OneAttackPairEntry) {
@@ -158,7 +158,7 @@ TEST_F(FinalTimes, RedisplayInTrackMode) {
     device({0xA5});
     EXPECT_EQ(ui<QLabel>("lblCas")->text(), QStringLiteral("18,00"));
     EXPECT_EQ(ui<QLabel>("lblCasD")->text(), QStringLiteral("2 15,00"));
-    EXPECT_TRUE(frm->state().rotating);
+    EXPECT_TRUE(frm->runningTimers().rotation);
     EXPECT_EQ(results().size(), 4);
 }
 

@@ -34,9 +34,9 @@ TEST_F(Handshake, PickOpensConfiguresRaisesRtsAndStartsPolling) {
     EXPECT_EQ(serial.openName, QStringLiteral("COM3"));
     EXPECT_TRUE(serial.configured);
     EXPECT_EQ(serial.lines, QStringList{QStringLiteral("RTS+")});
-    EXPECT_TRUE(frm->state().awaitingGreeting);
-    EXPECT_TRUE(frm->state().watchdogRunning);
-    EXPECT_FALSE(frm->state().decoding);
+    EXPECT_TRUE(frm->state().awaitingGreeting());
+    EXPECT_TRUE(frm->runningTimers().watchdog);
+    EXPECT_FALSE(frm->state().decoding());
 }
 
 TEST_F(Handshake, NewGreetingIsStoredAsItComesWithoutReset) {
@@ -59,8 +59,8 @@ TEST_F(Handshake, NewGreetingIsStoredAsItComesWithoutReset) {
     EXPECT_EQ(frm->state().casu, 0);
     EXPECT_FALSE(ui<QPushButton>("btnAutomat")->isEnabled());
     EXPECT_EQ(companion.sent, (std::vector<std::array<qint32, 3>>{{1490, 466, 220}}));
-    EXPECT_FALSE(frm->state().awaitingGreeting);
-    EXPECT_TRUE(frm->state().decoding);
+    EXPECT_FALSE(frm->state().awaitingGreeting());
+    EXPECT_TRUE(frm->state().decoding());
 }
 
 TEST_F(Handshake, ShortGreetingWaitsForItsLastByteThenCompletesWithWhatItHas) {
@@ -142,8 +142,8 @@ TEST_F(Handshake, WatchdogWarnsFiveSecondsAfterTheFirstPick) {
     time.advance(1);
     EXPECT_EQ(ui<AutoSizeLabel>("lblUvod")->text(), kWarning);
     EXPECT_EQ(ui<AutoSizeLabel>("lblUvod1")->text(), QString());
-    EXPECT_FALSE(frm->state().awaitingGreeting);
-    EXPECT_FALSE(frm->state().watchdogRunning);
+    EXPECT_FALSE(frm->state().awaitingGreeting());
+    EXPECT_FALSE(frm->runningTimers().watchdog);
     EXPECT_TRUE(serial.isOpen()) << "the port stays open after the warning";
 
     // A greeting after the warning is not read until the user picks again.
@@ -152,7 +152,7 @@ TEST_F(Handshake, WatchdogWarnsFiveSecondsAfterTheFirstPick) {
     EXPECT_FALSE(runState(*frm));
     pickPort(QStringLiteral("COM3"));
     EXPECT_EQ(ui<AutoSizeLabel>("lblUvod")->text(), kPrompt);
-    EXPECT_TRUE(frm->state().awaitingGreeting);
+    EXPECT_TRUE(frm->state().awaitingGreeting());
     serial.feed({0x00, 0x15, 0x01, 0x00, 0xAA});
     time.advance(1);
     EXPECT_TRUE(runState(*frm));
@@ -165,9 +165,9 @@ TEST_F(Handshake, WatchdogStillFiresOnceAfterAGreetingUnseen) {
     time.advance(1);
     ASSERT_TRUE(runState(*frm));
     time.advance(5000);
-    EXPECT_FALSE(frm->state().watchdogRunning);
+    EXPECT_FALSE(frm->runningTimers().watchdog);
     EXPECT_TRUE(runState(*frm));
-    EXPECT_TRUE(frm->state().decoding);
+    EXPECT_TRUE(frm->state().decoding());
 }
 
 TEST_F(Handshake, APortThatCannotBeOpenedStartsNothing) {
@@ -175,8 +175,8 @@ TEST_F(Handshake, APortThatCannotBeOpenedStartsNothing) {
     serial.heldElsewhere = {QStringLiteral("COM1")};
     pickPort(QStringLiteral("COM1"));
     EXPECT_FALSE(serial.isOpen());
-    EXPECT_FALSE(frm->state().awaitingGreeting);
-    EXPECT_FALSE(frm->state().watchdogRunning);
+    EXPECT_FALSE(frm->state().awaitingGreeting());
+    EXPECT_FALSE(frm->runningTimers().watchdog);
     EXPECT_EQ(ui<AutoSizeLabel>("lblUvod")->text(), kPrompt);
     // Closing the window then has no port to close.
     ASSERT_TRUE(closeWindow());

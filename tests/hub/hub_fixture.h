@@ -4,7 +4,7 @@
 #include "controls.h"
 #include "fake_world.h"
 #include "qt_printers.h"
-#include "tfrmcas.h"
+#include "start_window.h"
 #include "tfrmled.h"
 
 #include <QTemporaryDir>
@@ -17,12 +17,15 @@ namespace zorvat {
 class Hub : public ::testing::Test, protected FakeWorld {
 protected:
     QTemporaryDir dir;
+    std::optional<CompanionLink> link;
     std::unique_ptr<TfrmCas> frm;
 
     Hub() { serial.existing = {QStringLiteral("COM1"), QStringLiteral("COM3")}; }
 
     // A control of the main window, by its object name.
     template <class T = QWidget> T* ui(const char* name) const { return control<T>(*frm, name); }
+
+    Services services() { return {time, time, serial, errors, companion, clipboard, sounds, wait}; }
 
     QString iniPath() const { return dir.filePath(QStringLiteral("kq.ini")); }
 
@@ -41,9 +44,7 @@ protected:
         // A fresh program: the previous one's port is released.
         frm.reset();
         serial.close();
-        frm = TfrmCas::start(edition,
-                             Services{time, time, serial, errors, companion, clipboard, sounds},
-                             path.isEmpty() ? iniPath() : path);
+        frm = startWindow(edition, services(), path.isEmpty() ? iniPath() : path, link);
     }
 
     // The user picks an entry of a list, as the mouse or keyboard would.

@@ -42,7 +42,7 @@ TEST_F(Link, StartAndSplitsComeFromTheirOwnMomentsNotFromWhenTheyAreHandled) {
     const qint64 pressed = time.monotonicMs() + 540;
     time.advance(2540);
     frm->FormKeyDown(Qt::Key_Space, Qt::NoModifier, pressed);
-    const TfrmLED& board = *frm->frmLED();
+    const BoardContent& board = frm->board();
     EXPECT_EQ(board.rowTimes()[0], QStringLiteral("3,00"));
     EXPECT_EQ(board.rowTimes()[1], QStringLiteral("3,54"));
     EXPECT_EQ(companion.sent, (Sent{{1495, 0, 0}, {1495, 1, 300}, {1495, 2, 354}}));
@@ -57,11 +57,10 @@ TEST_F(Link, BytesArrivingDuringACompanionSendAreDecodedAfterIt) {
             if (msg != wanted)
                 return;
             companion.whileSending = nullptr;
-            time.setHeld(true);
+            const BlockingWait::Scope waiting(wait);
             const QStringList before = results();
             serial.feed({0xBA, 0x02, 0x01, 0x23, 0x45});
             EXPECT_EQ(results(), before) << "nothing is decoded inside the send";
-            time.setHeld(false);
         };
     };
     // During the start's message: the decoder takes them up as soon as the send returns.
@@ -101,7 +100,7 @@ TEST_F(Link, LostLinkIsShownRetriedAndHealedWithEverythingKept) {
     device({0xAB, 0xBA, 0x02, 0x01, 0x23, 0x45, 0xBA, 0x05});
     const QRect listPlace = ui<QComboBox>("CBCas")->geometry();
     serial.pullOut();
-    EXPECT_TRUE(frm->state().linkLost);
+    EXPECT_TRUE(frm->state().linkLost());
     EXPECT_TRUE(ui<QLabel>("linkNotice")->isVisible());
     EXPECT_EQ(frm->windowTitle(), kLostTitle);
     EXPECT_TRUE(frm->state().t_cas) << "the device keeps timing on its own";
@@ -118,7 +117,7 @@ TEST_F(Link, LostLinkIsShownRetriedAndHealedWithEverythingKept) {
     ASSERT_TRUE(serial.isOpen());
     EXPECT_TRUE(serial.configured);
     EXPECT_EQ(serial.lines.last(), QStringLiteral("RTS+"));
-    EXPECT_FALSE(frm->state().linkLost);
+    EXPECT_FALSE(frm->state().linkLost());
     EXPECT_FALSE(ui<QLabel>("linkNotice")->isVisible());
     EXPECT_EQ(frm->windowTitle(), kTitle);
     EXPECT_EQ(ui<QComboBox>("CBCas")->geometry(), listPlace);
@@ -147,9 +146,9 @@ TEST_F(Link, LossDuringTheGreetingLeavesItToTheWatchdog) {
 TEST_F(Link, ErrorBoxDoesNotStopDecoding) {
     QtErrorBox box;
     frm.reset();
-    frm =
-        TfrmCas::start(Edition::Difference,
-                       Services{time, time, serial, box, companion, clipboard, sounds}, iniPath());
+    frm = startWindow(Edition::Difference,
+                      Services{time, time, serial, box, companion, clipboard, sounds, wait},
+                      iniPath(), link);
     box.setParentWindow(frm.get());
     frm->show();
     // A box that blocked would never return from the feed below; this ends such a wait and
@@ -185,9 +184,9 @@ TEST_F(Link, PulledAdapterOverARealLineHealsAndTheAttemptCarriesOn) {
     PosixSerialPort line;
     writeIni("[Cas]\nTyp=458\n");
     frm.reset();
-    frm =
-        TfrmCas::start(Edition::Difference,
-                       Services{time, time, line, errors, companion, clipboard, sounds}, iniPath());
+    frm = startWindow(Edition::Difference,
+                      Services{time, time, line, errors, companion, clipboard, sounds, wait},
+                      iniPath(), link);
     const auto pumpUntil = [](const std::function<bool()>& done) {
         QElapsedTimer clock;
         clock.start();
@@ -205,7 +204,7 @@ TEST_F(Link, PulledAdapterOverARealLineHealsAndTheAttemptCarriesOn) {
     ASSERT_TRUE(pumpUntil([&] { return frm->state().t_cas; }));
 
     first->closeMaster();
-    ASSERT_TRUE(pumpUntil([&] { return frm->state().linkLost; }));
+    ASSERT_TRUE(pumpUntil([&] { return frm->state().linkLost(); }));
     EXPECT_FALSE(line.isOpen());
     time.advance(500);
     EXPECT_FALSE(line.isOpen()) << "the link points at nothing that can be opened";
@@ -215,7 +214,7 @@ TEST_F(Link, PulledAdapterOverARealLineHealsAndTheAttemptCarriesOn) {
     ASSERT_TRUE(QFile::link(second.slavePath(), ports.filePath("com2")));
     time.advance(500);
     ASSERT_TRUE(line.isOpen());
-    EXPECT_FALSE(frm->state().linkLost);
+    EXPECT_FALSE(frm->state().linkLost());
     EXPECT_TRUE(frm->state().t_cas) << "the attempt runs on";
     ASSERT_TRUE(second.send(QByteArray::fromHex("ba02015678")));
     ASSERT_TRUE(pumpUntil([&] { return results().size() == 3; }));

@@ -6,9 +6,16 @@ using namespace zorvat;
 class ResultsList : public Device {
 protected:
     void SetUp() override {
-        start();
+        greet(458, 0x51);
         ui<QComboBox>("CBCas")->addItem(QStringLiteral("12,34L 13,00"));
         ui<QComboBox>("CBCas")->addItem(QStringLiteral("12,34P 13,00"));
+    }
+    // An attempt starts and the timekeeper takes splits at these seconds.
+    void splitsAt(std::initializer_list<int> seconds) {
+        device({0xAB});
+        for (const int s : seconds)
+            frm->FormKeyDown(Qt::Key_Space, Qt::NoModifier,
+                             frm->state().startMonotonicMs + s * 1000);
     }
 };
 
@@ -23,8 +30,7 @@ TEST_F(ResultsList, SelectionPutsTheChosenLayoutOnTheClipboard) {
     pick(ui<QComboBox>("CBCas"), 2);
     EXPECT_EQ(clipboard.text, QStringLiteral("13,00\t12,34"));
     pick(ui<QComboBox>("CBmezicasy"), 0);
-    frm->frmLED()->setRow(0, {}, QStringLiteral("1,00"));
-    frm->frmLED()->setRow(1, {}, QStringLiteral("2,00"));
+    splitsAt({1, 2});
     pick(ui<QComboBox>("CBCas"), 1);
     EXPECT_EQ(clipboard.text, QStringLiteral("1,00\t2,00\t\t\t12,34\t13,00"));
     pick(ui<QComboBox>("CBCas"), 0);
@@ -57,7 +63,7 @@ TEST_F(ResultsList, ARefusingClipboardIsReported) {
 
 TEST_F(ResultsList, CopyAllPutsEveryEntryOnALineInTheChosenLayout) {
     pick(ui<QComboBox>("CBmezicasy"), 0); // splits on: copying all still leaves them out
-    frm->frmLED()->setRow(0, {}, QStringLiteral("1,00"));
+    splitsAt({1});
     frm->copyAllResults();
     EXPECT_EQ(clipboard.text, QStringLiteral("12,34L\t13,00\n12,34P\t13,00"));
     pick(ui<QComboBox>("CBformat_casu"), 1);

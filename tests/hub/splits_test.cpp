@@ -28,7 +28,7 @@ protected:
         QApplication::sendEvent(focus ? focus : frm.get(), &press);
     }
     QStringList boardTimes() const {
-        const auto t = frm->frmLED()->rowTimes();
+        const auto t = frm->board().rowTimes();
         return {t.begin(), t.end()};
     }
 };
@@ -43,9 +43,9 @@ TEST_F(Splits, DifferenceEditionThreePressesAndTheDifference) {
                                          QStringLiteral("31,05"), QStringLiteral("15,85")}));
     EXPECT_EQ(companion.sent,
               (Sent{{1495, 1, 1000}, {1495, 2, 1520}, {1495, 3, 3105}, {1495, 4, 1585}}));
-    const TfrmLED& b = *frm->frmLED();
-    EXPECT_EQ(b.lblM0->text(), QStringLiteral("Sání"));
-    EXPECT_EQ(b.lblMR->text(), QStringLiteral("Rozdíl"));
+    EXPECT_EQ(control<QLabel>(*frm->frmLED(), "lblM0")->text(), QStringLiteral("Sání"));
+    EXPECT_EQ(control<QLabel>(*frm->frmLED(), "lblMR")->text(), QStringLiteral("Rozdíl"));
+    EXPECT_EQ(frm->board().rows[0].caption, QStringLiteral("Sání"));
     EXPECT_EQ(ui<AutoSizeLabel>("lblM0C")->text(), QStringLiteral("Sání: 10,00"));
     EXPECT_EQ(ui<AutoSizeLabel>("lblMRC")->text(), QStringLiteral("Rozdíl: 15,85"));
     EXPECT_FALSE(ui<AutoSizeLabel>("lblMRC")->isHidden());
@@ -60,7 +60,7 @@ TEST_F(Splits, DifferenceEditionThreePressesAndTheDifference) {
 TEST_F(Splits, FourSplitEditionFourPressesAtThousandths) {
     startAttempt(Edition::FourSplit, 1);
     pressAt(1500);
-    EXPECT_FALSE(frm->frmLED()->isStartBannerShown()) << "a split hides the banner";
+    EXPECT_FALSE(frm->board().startBanner) << "a split hides the banner";
     pressAt(2250);
     pressAt(3000);
     pressAt(4125);
@@ -76,18 +76,18 @@ TEST_F(Splits, SpaceReachesTheSplitFromTheResultsListAndTheBoard) {
     time.advance(50 + frm->state().startMonotonicMs - time.monotonicMs());
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
     QApplication::sendEvent(ui<QComboBox>("CBCas"), &press);
-    EXPECT_EQ(frm->frmLED()->rowTimes()[0], QStringLiteral("0,050"));
-    EXPECT_TRUE(frm->frmLED()->isStartBannerShown()) << "the difference edition keeps the banner";
+    EXPECT_EQ(frm->board().rowTimes()[0], QStringLiteral("0,050"));
+    EXPECT_TRUE(frm->board().startBanner) << "the difference edition keeps the banner";
     EXPECT_FALSE(ui<QComboBox>("CBCas")->view()->isVisible())
         << "the space bar must not open the list";
     QApplication::sendEvent(frm->frmLED(), &press);
-    EXPECT_FALSE(frm->frmLED()->rowTimes()[1].isEmpty());
+    EXPECT_FALSE(frm->board().rowTimes()[1].isEmpty());
 }
 
 TEST_F(Splits, NoSplitWhileTheClockStands) {
     greet(458, 0x51);
     frm->FormKeyDown(Qt::Key_Space, Qt::NoModifier);
-    EXPECT_EQ(frm->frmLED()->rowTimes()[0], QString());
+    EXPECT_EQ(frm->board().rowTimes()[0], QString());
     EXPECT_TRUE(companion.sent.empty());
 }
 

@@ -29,9 +29,9 @@ TEST_F(Startup, FirstStartWithoutSettingsFile) {
     EXPECT_TRUE(ui<AutoSizeLabel>("lblFormatC")->isHidden());
     EXPECT_EQ(ui<QComboBox>("CBformat_casu")->currentIndex(), 0);
     EXPECT_EQ(ui<QComboBox>("CBmezicasy")->currentIndex(), 0);
-    EXPECT_EQ(frm->state().BCas, 3);
-    EXPECT_EQ(frm->state().pocetB_Uvod, 5);
-    EXPECT_EQ(frm->state().maxTime, 999999);
+    EXPECT_EQ(frm->state().BCas(), 3);
+    EXPECT_EQ(frm->state().pocetB_Uvod(), 5);
+    EXPECT_EQ(frm->state().maxTime(), 999999);
     EXPECT_EQ(ui<AutoSizeLabel>("lblFormat")->text(), QStringLiteral("Formát času: 888,88"));
     EXPECT_EQ(ui<QLabel>("lblTyp")->text(), QStringLiteral("Měří: 1-2 štafety, 1 útok, přípravu"));
     EXPECT_TRUE(introState(*frm));
@@ -79,8 +79,8 @@ TEST_F(Startup, StoredSettingsAreApplied) {
     EXPECT_EQ(frm->frmLED()->frameGeometry(), QRect(100, 200, 800, 600));
     EXPECT_EQ(frm->state().verze, 458);
     EXPECT_EQ(ui<QComboBox>("CBverze")->currentIndex(), 3);
-    EXPECT_EQ(frm->state().BCas, 4);
-    EXPECT_EQ(frm->state().pocetB_Uvod, 3);
+    EXPECT_EQ(frm->state().BCas(), 4);
+    EXPECT_EQ(frm->state().pocetB_Uvod(), 3);
     EXPECT_FALSE(ui<QComboBox>("CBFormat")->isHidden());
     EXPECT_EQ(ui<QComboBox>("CBFormat")->currentIndex(), 1);
     EXPECT_EQ(ui<QComboBox>("CBformat_casu")->currentIndex(), 1);
@@ -130,7 +130,7 @@ TEST_F(Startup, UnknownVersionNumbersFollowTheEdition) {
     start(Edition::Difference);
     EXPECT_EQ(ui<QComboBox>("CBverze")->currentIndex(), -1);
     EXPECT_EQ(ui<AutoSizeLabel>("lblFormat")->text(), QStringLiteral("Formát času: "));
-    EXPECT_EQ(frm->state().BCas, 3);
+    EXPECT_EQ(frm->state().BCas(), 3);
     EXPECT_FALSE(ui<QComboBox>("CBFormat")->isHidden());
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(SettingsFile(iniPath()).readInt("Cas", "Typ", 0), 470);

@@ -17,15 +17,15 @@ TEST_F(VersionStep, DifferenceEditionIgnoresAVersionPickUntilClose) {
     // A precision change runs the version step, which selects 4,56 again.
     pick(ui<QComboBox>("CBFormat"), 1);
     EXPECT_EQ(ui<QComboBox>("CBverze")->currentIndex(), 1);
-    EXPECT_EQ(frm->state().BCas, 4);
-    EXPECT_EQ(frm->state().pocetB_Uvod, 5);
+    EXPECT_EQ(frm->state().BCas(), 4);
+    EXPECT_EQ(frm->state().pocetB_Uvod(), 5);
     EXPECT_EQ(ui<AutoSizeLabel>("lblFormat")->text(), QStringLiteral("Formát času: 888,888"));
 
     pick(ui<QComboBox>("CBverze"), 3);
     ASSERT_TRUE(closeWindow());
     start(Edition::Difference);
     EXPECT_EQ(frm->state().verze, 458);
-    EXPECT_EQ(frm->state().pocetB_Uvod, 3);
+    EXPECT_EQ(frm->state().pocetB_Uvod(), 3);
 }
 
 TEST_F(VersionStep, FourSplitEditionTakesTheVersionAtOnceButNotItsParameters) {
@@ -34,7 +34,7 @@ TEST_F(VersionStep, FourSplitEditionTakesTheVersionAtOnceButNotItsParameters) {
     ui<QLabel>("lblCas")->setText(QStringLiteral("x"));
     pick(ui<QComboBox>("CBverze"), 3);
     EXPECT_EQ(frm->state().verze, 458);
-    EXPECT_EQ(frm->state().BCas, 3);
+    EXPECT_EQ(frm->state().BCas(), 3);
     EXPECT_TRUE(ui<QComboBox>("CBFormat")->isHidden());
     EXPECT_EQ(ui<QLabel>("lblCas")->text(), QString())
         << "the format caption is rewritten, the times emptied";
@@ -58,7 +58,7 @@ TEST_F(VersionStepOnLine, PrecisionChangeStopsTheClockAndTellsTheCompanion) {
     pick(ui<QComboBox>("CBFormat"), 1);
     EXPECT_FALSE(frm->state().t_cas);
     EXPECT_FALSE(frm->state().t_posun);
-    EXPECT_EQ(frm->state().maxTime, 199999);
+    EXPECT_EQ(frm->state().maxTime(), 199999);
     EXPECT_EQ(ui<AutoSizeLabel>("lblFormat")->text(), QStringLiteral("Formát času: 188,888"));
     EXPECT_EQ(companion.sent, (Sent{{1494, 468, 1}}));
 }

@@ -89,7 +89,7 @@ private:
 };
 
 // COM3 and COM4 are links to the same pseudo-terminal, COM5 is a link to nothing.
-class PosixSerialPortTest : public ::testing::Test {
+class PosixSerialPortTest : public ::testing::Test, private SerialPort::Listener {
 protected:
     void SetUp() override {
         ASSERT_TRUE(pty_.isValid());
@@ -101,12 +101,17 @@ protected:
 
     // Collects what the port hands over, as the main window does.
     void collect(PosixSerialPort& port) {
-        port.onReceived = [this, &port] {
-            for (const StampedByte& b : port.takeReceived())
-                got_.push_back(b);
-        };
-        port.onLost = [this](const QString& reason) { lost_ << reason; };
+        port_ = &port;
+        subscription_ = port.subscribe(*this);
     }
+    void bytesArrived() override {
+        for (const StampedByte& b : port_->takeReceived())
+            got_.push_back(b);
+    }
+    void linkLost(const QString& reason) override { lost_ << reason; }
+
+    PosixSerialPort* port_ = nullptr;
+    Listeners<SerialPort::Listener>::Subscription subscription_;
 
     PseudoTerminal pty_;
     QTemporaryDir ports_;
@@ -258,8 +263,13 @@ TEST_F(PosixSerialPortTest, HangUpIsReportedOnceWithoutSpinningAndANewDeviceOpen
 
 TEST_F(PosixSerialPortTest, CloseDropsWhatWasNotTakenAndIsQuiet) {
     PosixSerialPort port;
-    int notices = 0;
-    port.onReceived = [&] { ++notices; };
+    struct Counter final : SerialPort::Listener {
+        int notices = 0;
+        void bytesArrived() override { ++notices; }
+        void linkLost(const QString&) override {}
+    } counter;
+    const auto subscription = port.subscribe(counter);
+    int& notices = counter.notices;
     ASSERT_TRUE(port.open("COM3"));
     port.configure();
     ASSERT_TRUE(pty_.send("xyz"));

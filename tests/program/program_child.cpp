@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
             std::printf("LIST %s\n", items.join('|').toUtf8().constData());
             std::fflush(stdout);
         });
-        std::printf("READY %d\n", frm.state().awaitingGreeting ? 1 : 0);
+        std::printf("READY %d\n", frm.state().awaitingGreeting() ? 1 : 0);
         std::fflush(stdout);
     });
 }

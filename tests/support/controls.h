@@ -16,4 +16,13 @@ template <class T = QWidget> T* control(const QWidget& window, const char* name)
     return found;
 }
 
+// The first child of a class without a meta-object of its own (findChild cannot tell it from
+// its base class), found through the C++ type.
+template <class T> T* childOfType(const QWidget& window) {
+    for (QObject* o : window.children())
+        if (auto* found = dynamic_cast<T*>(o))
+            return found;
+    throw std::runtime_error("no child of the asked type");
+}
+
 } // namespace zorvat

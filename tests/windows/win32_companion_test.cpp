@@ -93,10 +93,14 @@ template <typename Done> bool pumpUntil(Done done) {
 
 TEST(Win32Companion, ExchangesMessagesWithTheCompanionsWindow) {
     Win32Companion companion;
-    std::vector<Message> received;
-    companion.onMessage = [&](int msg, std::int32_t wParam, std::int32_t lParam) {
-        received.emplace_back(msg, wParam, lParam);
-    };
+    struct Recorder final : Companion::Listener {
+        std::vector<Message> got;
+        void messageReceived(int msg, std::int32_t wParam, std::int32_t lParam) override {
+            got.emplace_back(msg, wParam, lParam);
+        }
+    } recorder;
+    const auto subscription = companion.subscribe(recorder);
+    const std::vector<Message>& received = recorder.got;
     EXPECT_FALSE(companion.windowExists());
 
     const std::wstring log = temporaryFile();

@@ -28,7 +28,7 @@ protected:
             << "the start command's focus";
     }
 
-    int splitsTaken() const { return frm->frmLED()->rowsTaken(); }
+    int splitsTaken() const { return frm->board().rowsTaken(); }
 
     // The space bar pressed on the keyboard takes the next split.
     void expectSpaceTakesASplit() {

@@ -5,7 +5,7 @@
 #include "replay_controls.h"
 #include "replay_dump.h"
 #include "replay_input.h"
-#include "tfrmcas.h"
+#include "start_window.h"
 #include "tfrmled.h"
 
 #include <QAbstractButton>
@@ -37,10 +37,11 @@ Replay::Replay(const ReplayOptions& options, const QString& settingsPath) {
     for (int n = 1; n <= 10; ++n)
         world_.serial.existing << QStringLiteral("COM%1").arg(n);
     world_.companion.present = options.companionPresent;
-    frmCas_ = TfrmCas::start(options.edition,
-                             Services{world_.time, world_.time, world_.serial, world_.errors,
-                                      world_.companion, world_.clipboard, world_.sounds},
-                             settingsPath);
+    FakeWorld& w = world_;
+    frmCas_ = startWindow(
+        options.edition,
+        Services{w.time, w.time, w.serial, w.errors, w.companion, w.clipboard, w.sounds, w.wait},
+        settingsPath, companionLink_);
     frmCas_->show();
     // Focus events need an active window; a window manager would activate it at once.
     frmCas_->activateWindow();
@@ -133,8 +134,7 @@ std::optional<QString> Replay::execute(const Command& c, QIODevice& out) {
         control<QAbstractButton>(c.name)->click();
         break;
     case Kind::Message:
-        if (world_.companion.onMessage)
-            world_.companion.onMessage(static_cast<int>(c.number), 0, 0);
+        world_.companion.received(static_cast<int>(c.number), 0, 0);
         break;
     case Kind::Choose: {
         QComboBox* list = control<QComboBox>(c.name);

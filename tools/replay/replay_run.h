@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "companion_link.h"
 #include "fake_world.h"
 #include "replay_options.h"
 #include "replay_script.h"
@@ -35,6 +36,7 @@ private:
     void dump(QIODevice& out);
 
     FakeWorld world_;
+    std::optional<CompanionLink> companionLink_;
     std::unique_ptr<TfrmCas> frmCas_;
 };
 
