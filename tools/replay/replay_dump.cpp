@@ -58,12 +58,12 @@ void addWindow(QJsonObject& widgets, const QWidget* window) {
 }
 
 QJsonObject state(const TfrmCas& frmCas) {
-    const HubState f = frmCas.state();
+    const HubState& f = frmCas.state();
     return {
         {"verze", f.verze},
-        {"BCas", f.BCas},
-        {"pocetB_Uvod", f.pocetB_Uvod},
-        {"maxTime", f.maxTime},
+        {"BCas", f.BCas()},
+        {"pocetB_Uvod", f.pocetB_Uvod()},
+        {"maxTime", f.maxTime()},
         {"t_cas", f.t_cas},
         {"casu", f.casu},
         {"pcas", f.pcas},
@@ -71,7 +71,7 @@ QJsonObject state(const TfrmCas& frmCas) {
         {"pripravaM", f.pripravaM},
         {"pripravaS", f.pripravaS},
         {"t_posun", f.t_posun},
-        {"prik_data", f.prik_data},
+        {"prik_data", f.framing.prik_data},
     };
 }
 
