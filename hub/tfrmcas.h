@@ -6,6 +6,7 @@
 #include "automatic_stage.h"
 #include "companion_link.h"
 #include "course.h"
+#include "device_command.h"
 #include "edition.h"
 #include "framing.h"
 #include "services.h"
@@ -130,9 +131,9 @@ private:
     void linkLost(const QString& reason);
     void reconnectTick();
     void Nastav_uPC();
-    void runCommand(std::uint8_t b);
+    void runCommand(const DeviceCommand& c);
     void startCommand();
-    void targetStateDisplay(std::uint8_t b);
+    void targetStateDisplay(std::uint8_t nibble);
     void timeDataByte(std::uint8_t indata, const Framing::Byte& f);
     void attemptCompletion();
     void redisplay();
