@@ -6,8 +6,8 @@
 namespace zorvat {
 
 // The device stream's framing: a byte is either a command or one of the data bytes that a
-// settings change or time command announced. There is no checksum and no
-// resynchronisation; whatever arrives while data are expected is data.
+// settings change or time command announced. There is no checksum and no resynchronisation;
+// whatever arrives while data are expected is data.
 class Framing {
 public:
     enum class Kind { Command, SettingsData, TimeData };
