@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "course.h"
 
+#include "command_bytes.h"
 #include "settings_bytes.h"
 
 #include <algorithm>
@@ -63,21 +64,21 @@ QString targetStateText(std::uint8_t nibble, CourseMode mode) {
 
 std::optional<QString> featureText(std::uint8_t b) {
     switch (b) {
-    case 0xA3:
+    case command_byte::kFirstSteady:
         return QStringLiteral(" první nebliká, ");
-    case 0xA4:
+    case command_byte::kFirstBlinking:
         return QStringLiteral(" první bliká, ");
-    case 0xA6:
+    case command_byte::kInfoLeftRightCentre:
         return QStringLiteral(" Info L/P, C, ");
-    case 0xA7:
+    case command_byte::kInfoLeftAndRight:
         return QStringLiteral(" Info L, P, ");
-    case 0xA8:
+    case command_byte::kSecondRowStill:
         return QStringLiteral(" 2. ř. neběží");
-    case 0xA9:
+    case command_byte::kSecondRowRunning:
         return QStringLiteral(" 2. ř. běží");
-    case 0xAD:
+    case command_byte::kLedTargets2:
         return QStringLiteral(" LED terč - 2, ");
-    case 0xAF:
+    case command_byte::kLedTargets4:
         return QStringLiteral(" LED terč - 4, ");
     default:
         return std::nullopt;

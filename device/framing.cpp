@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "framing.h"
 
+#include "command_bytes.h"
+
 namespace zorvat {
+
+using command_byte::kSettingsChange;
+using command_byte::kTime;
 
 Framing::Byte Framing::feed(std::uint8_t b, std::uint8_t settingsBytes, std::uint8_t timeBytes) {
     if (prik_data) {

@@ -6,8 +6,8 @@
 namespace zorvat {
 
 // The device stream's framing: a byte is either a command or one of the data bytes that a
-// settings change (0x5A) or time (0xBA) command announced. There is no checksum and no
-// resynchronisation; whatever arrives while data are expected is data.
+// settings change or time command announced. There is no checksum and no resynchronisation;
+// whatever arrives while data are expected is data.
 class Framing {
 public:
     enum class Kind { Command, SettingsData, TimeData };
@@ -16,9 +16,6 @@ public:
         std::uint8_t index; // 1-based position among the command's data bytes
         bool last;          // the command's last data byte
     };
-
-    static constexpr std::uint8_t kSettingsChange = 0x5A;
-    static constexpr std::uint8_t kTime = 0xBA;
 
     // settingsBytes and timeBytes are the data counts that apply if b announces a command.
     Byte feed(std::uint8_t b, std::uint8_t settingsBytes, std::uint8_t timeBytes);

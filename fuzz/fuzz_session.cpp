@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz_session.h"
 
+#include "command_bytes.h"
 #include "fake_world.h"
 #include "hub_access.h"
 #include "journal_link.h"
@@ -190,7 +191,7 @@ struct FuzzSession::Table {
             greeting[2] = s.target & 0x0F;
         }
         if (five || !isNewGreetingVersion(s.verze, frm->edition()))
-            greeting.push_back(0xAA);
+            greeting.push_back(command_byte::kReset);
         world.serial.feed(greeting.begin(), greeting.end());
         world.time.advance(10);
         fuzzCheck(!pnlCas->isHidden(), "the device did not greet");

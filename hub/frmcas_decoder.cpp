@@ -1,70 +1,59 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The device stream, byte by byte in order: framing, then the command's effect on the windows.
+// The device stream, byte by byte in order: decoded, then the command's effect on the windows.
 #include "course.h"
+#include "device_command.h"
 #include "tfrmcas.h"
 #include "time_surface.h"
 
+#include <variant>
+
 namespace zorvat {
+
+namespace {
+
+template <class... F> struct Overloaded : F... { using F::operator()...; };
+
+} // namespace
 
 // Everything already waiting is decoded at once.
 void TfrmCas::tmrRS232Timer() {
     std::uint8_t b = 0;
-    while (state_.decoding() && PrijmiByte(b)) {
-        const Framing::Byte f = state_.framing.feed(b, state_.verze == 467 ? 2 : 1, state_.BCas());
-        switch (f.kind) {
-        case Framing::Kind::SettingsData:
-            state_.nast[f.index - 1] = b;
-            if (f.last)
-                Nastav_uPC();
-            break;
-        case Framing::Kind::TimeData:
-            timeDataByte(b, f);
-            break;
-        case Framing::Kind::Command:
-            runCommand(b);
-            break;
-        }
-    }
+    while (state_.decoding() && PrijmiByte(b))
+        runCommand(decodeDeviceByte(state_.framing, b, {state_.verze, edition_, state_.BCas()}));
 }
 
-void TfrmCas::runCommand(std::uint8_t b) {
-    const bool difference = edition_ == Edition::Difference;
-    switch (b) {
-    case 0x55:
-        loadCountdown();
-        break;
-    case Framing::kSettingsChange:
-        if (difference && state_.verze == 470)
-            lblTyp->setText(QString());
-        break;
-    case 0xA1:
-        lblTerce->setText(QStringLiteral("Rozpínací"));
-        break;
-    case 0xA2:
-        lblTerce->setText(QStringLiteral("Spínací"));
-        break;
-    case 0xA5:
-        redisplay();
-        break;
-    case 0xAA:
-        reset_cas();
-        break;
-    case 0xAB:
-        startCommand();
-        break;
-    case 0xAC:
-        lblNCas->setText(QStringLiteral("čas: ne"));
-        break;
-    case 0xAE:
-        lblNCas->setText(QStringLiteral("čas: ano"));
-        break;
-    default:
-        if (const auto feature = featureText(b); feature && difference)
-            lblTyp->setText(lblTyp->text() + *feature);
-        break;
-    }
-    if ((b >> 4) == 0xD)
-        targetStateDisplay(b);
+void TfrmCas::runCommand(const DeviceCommand& c) {
+    std::visit(
+        Overloaded{
+            [this](const command::PreparationStart&) { loadCountdown(); },
+            [this](const command::Start&) { startCommand(); },
+            [this](const command::Reset&) { reset_cas(); },
+            [this](const command::Redisplay&) { redisplay(); },
+            [this](const command::TargetType& t) {
+                // Both spellings are prescribed: "Rozpínací" here, "rozepínací" for the settings.
+                lblTerce->setText(t.contacts == command::TargetContacts::Breaking
+                                      ? QStringLiteral("Rozpínací")
+                                      : QStringLiteral("Spínací"));
+            },
+            [this](const command::TimeFlag& f) {
+                lblNCas->setText(f.on ? QStringLiteral("čas: ano") : QStringLiteral("čas: ne"));
+            },
+            [this](const command::TargetState& s) { targetStateDisplay(s.nibble); },
+            [this](const command::SettingsChange& change) {
+                if (change.clearsDescription)
+                    lblTyp->setText(QString());
+            },
+            [this](const command::FeatureText& f) { lblTyp->setText(lblTyp->text() + f.text); },
+            [this](const command::SettingsDataByte& d) {
+                state_.nast[d.index - 1] = d.value;
+                if (d.last)
+                    Nastav_uPC();
+            },
+            [this](const command::TimeDataByte& d) { timeDataByte(d); },
+            [](const command::Time&) {},
+            [](const command::Ignored&) {},
+        },
+        c);
 }
 
 void TfrmCas::startCommand() {
@@ -82,8 +71,8 @@ void TfrmCas::startCommand() {
     events_.started(state_.StartKQ, state_.startMonotonicMs);
 }
 
-void TfrmCas::targetStateDisplay(std::uint8_t b) {
-    lblCasD->setText(targetStateText(b & 0x0F, courseMode()));
+void TfrmCas::targetStateDisplay(std::uint8_t nibble) {
+    lblCasD->setText(targetStateText(nibble, courseMode()));
 }
 
 void TfrmCas::setCaptionEditsEnabled(bool on) {

@@ -9,7 +9,7 @@
 
 namespace zorvat {
 
-void TfrmCas::timeDataByte(std::uint8_t indata, const Framing::Byte& f) {
+void TfrmCas::timeDataByte(const command::TimeDataByte& d) {
     const int n = slotCount(state_.nast[0]);
     // Without a reset since the greeting no slot is ready; the first time takes slot 1
     // rather than being lost.
@@ -18,8 +18,8 @@ void TfrmCas::timeDataByte(std::uint8_t indata, const Framing::Byte& f) {
     // Times beyond the count belong to no attempt: dropped, so the completion runs once.
     if (state_.casu > n)
         return;
-    state_.casy[state_.casu - 1][f.index - 1] = indata;
-    if (!f.last)
+    state_.casy[state_.casu - 1][d.index - 1] = d.value;
+    if (!d.last)
         return;
     ++state_.casu;
     if (n >= state_.casu)

@@ -8,6 +8,7 @@
 #include "clipboard_text.h"
 #include "companion_link.h"
 #include "course.h"
+#include "device_command.h"
 #include "edition.h"
 #include "framing.h"
 #include "services.h"
@@ -166,10 +167,10 @@ private:
     void linkLost(const QString& reason) override;
     void reconnectTick();
     void Nastav_uPC();
-    void runCommand(std::uint8_t b);
+    void runCommand(const DeviceCommand& c);
     void startCommand();
-    void targetStateDisplay(std::uint8_t b);
-    void timeDataByte(std::uint8_t indata, const Framing::Byte& f);
+    void targetStateDisplay(std::uint8_t nibble);
+    void timeDataByte(const command::TimeDataByte& d);
     void attemptCompletion();
     void redisplay();
 

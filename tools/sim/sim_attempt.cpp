@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim_attempt.h"
 
-#include "sim_greeting.h"
+#include "command_bytes.h"
 #include "sim_time_code.h"
 
 #include <algorithm>
@@ -75,8 +75,8 @@ Attempt makeAttempt(int version, std::uint8_t mode, const AttemptPace& pace, std
 
     const auto scaled = [&](milliseconds wait) { return wait / pace.speed; };
     std::vector<ScriptCommand>& commands = attempt.commands;
-    commands = {byte(kResetCommand), byte(kPreparationCommand), Wait{scaled(pace.preparation)},
-                byte(kStartCommand)};
+    commands = {byte(command_byte::kReset), byte(command_byte::kPreparationStart),
+                Wait{scaled(pace.preparation)}, byte(command_byte::kStart)};
 
     std::vector<int> order(attempt.finishTimes.size());
     std::iota(order.begin(), order.end(), 0);
@@ -89,7 +89,7 @@ Attempt makeAttempt(int version, std::uint8_t mode, const AttemptPace& pace, std
         commands.push_back(Wait{at - sinceStart});
         sinceStart = at;
         state |= 1 << i;
-        commands.push_back(byte(static_cast<std::uint8_t>(kTargetStateCommand | state)));
+        commands.push_back(byte(static_cast<std::uint8_t>(command_byte::kTargetState | state)));
     }
     for (const Result& result : resultsOf(course, attempt.finishTimes))
         commands.push_back(SendBytes{timeCommand(version, result.code, result.time)});

@@ -9,11 +9,6 @@
 
 namespace zorvat::sim {
 
-inline constexpr std::uint8_t kPreparationCommand = 0x55;
-inline constexpr std::uint8_t kStartCommand = 0xAB;
-// The low nibble says which targets or tracks have finished: bit k for number k + 1.
-inline constexpr std::uint8_t kTargetStateCommand = 0xD0;
-
 // How fast attempts play. The preparation lasts seconds, not the minutes in the mode byte: the
 // program counts those down by itself and only needs to see the start come.
 struct AttemptPace {

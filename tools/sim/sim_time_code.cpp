@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim_time_code.h"
 
+#include "command_bytes.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -45,7 +47,7 @@ std::vector<std::uint8_t> encodeTime(int version, int code, std::chrono::millise
 
 std::vector<std::uint8_t> timeCommand(int version, int code, std::chrono::milliseconds time) {
     std::vector<std::uint8_t> bytes = encodeTime(version, code, time);
-    bytes.insert(bytes.begin(), kTimeCommand);
+    bytes.insert(bytes.begin(), command_byte::kTime);
     return bytes;
 }
 

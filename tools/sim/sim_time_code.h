@@ -7,9 +7,6 @@
 
 namespace zorvat::sim {
 
-// Command byte that precedes a time.
-inline constexpr std::uint8_t kTimeCommand = 0xBA;
-
 // Data bytes after BA: 3 for 454, 457, 462 and 463, 4 for the others.
 int timeByteCount(int version);
 
