@@ -8,6 +8,7 @@
 #include "course.h"
 #include "edition.h"
 #include "framing.h"
+#include "results_store.h"
 #include "services.h"
 #include "settings_bytes.h"
 #include "time_text.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QWidget>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -88,6 +88,9 @@ public:
     Edition edition() const { return edition_; }
     // Everything that happens at the table goes to the companion first, then to these.
     void subscribe(AttemptEvents& subscriber) { events_.subscribe(subscriber); }
+    // Where results are kept safe before they are listed, and exported from; without one they
+    // are listed at once and cannot be saved as CSV.
+    void setResultsStore(ResultsStore* store) { resultsStore_ = store; }
     const QString& settingsPath() const { return settingsPath_; }
     TfrmLED* frmLED() const { return frmLED_.get(); }
     HubState state() const;
@@ -105,8 +108,6 @@ public:
     QString allResultsText() const;
     void copyAllResults();
     void saveResultsCsv(const QString& file);
-    // Writes this run's results to a CSV file; the error in the system's words, if any.
-    std::function<std::optional<QString>(const QString& file)> exportResults;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -309,6 +310,7 @@ private:
     Services s_;
     AttemptEventFanOut events_;
     CompanionLink companionLink_;
+    ResultsStore* resultsStore_ = nullptr;
     QString settingsPath_;
     std::unique_ptr<TfrmLED> frmLED_;
     bool greetingAwaited_ = false;

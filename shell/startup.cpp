@@ -7,7 +7,6 @@
 #include "qt_clipboard.h"
 #include "qt_error_box.h"
 #include "qt_timer.h"
-#include "save_file.h"
 #include "settings_location.h"
 #include "system_clock.h"
 #include "tfrmcas.h"
@@ -71,8 +70,7 @@ int runProgram(int argc, char** argv, Edition edition,
     QtClipboard clipboard;
     SystemSoundPlayer sounds;
 
-    const QString dataFolder = Journal::defaultFolder();
-    Journal journal(dataFolder);
+    Journal journal(Journal::defaultFolder());
     // Reported from the event loop, over the main window, once it is there.
     journal.onProblem = [&app, &errors](const QString& why) {
         QMetaObject::invokeMethod(
@@ -93,16 +91,8 @@ int runProgram(int argc, char** argv, Edition edition,
         edition, Services{clock, timers, serial, errors, *companion, clipboard, sounds}, ini);
     errors.setParentWindow(frmCas.get());
     frmCas->subscribe(journalLink);
+    frmCas->setResultsStore(&journalLink);
     frmCas->restoreResults(restored);
-    frmCas->exportResults = [&](const QString& file) -> std::optional<QString> {
-        const std::optional<qint64> session = journalLink.call([](Journal& j) {
-            j.flush();
-            return j.sessionNumber();
-        });
-        if (!session)
-            return QStringLiteral("deník není k dispozici");
-        return saveSessionCsv(dataFolder, *session, file);
-    };
     frmCas->show();
     if (started)
         started(*frmCas);
