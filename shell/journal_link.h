@@ -43,8 +43,8 @@ public:
     void exportCsv(const QString& file,
                    std::function<void(std::optional<QString> error)> done) override;
 
-    // Runs f on the journal's thread after everything queued before it, and waits for it: for
-    // the session's end, when the window is gone.
+    // Runs f on the journal's thread after everything queued before it, and waits for it. The
+    // program waits so only for the session's end, once the window is gone.
     template <typename F> auto call(F f) -> decltype(f(std::declval<Journal&>())) {
         using R = decltype(f(std::declval<Journal&>()));
         std::packaged_task<R(Journal&)> task(std::move(f));
