@@ -43,8 +43,7 @@ void CompanionLink::split(int row, qint32 value, const QString&, const QString&)
 }
 
 // A result whose text did not convert sends nothing.
-void CompanionLink::resultsAdded(const std::vector<ResultEntry>& entries,
-                                 const std::shared_ptr<void>&) {
+void CompanionLink::resultsAdded(const std::vector<ResultEntry>& entries) {
     for (const ResultEntry& e : entries) {
         if (!e.numbers)
             continue;

@@ -49,8 +49,7 @@ public:
     void versionAndPrecision(int verze, int precisionIndex) override;
     void started(const QDateTime& startKQ, qint64 monotonicMs) override;
     void split(int row, qint32 value, const QString& text, const QString& caption) override;
-    void resultsAdded(const std::vector<ResultEntry>& entries,
-                      const std::shared_ptr<void>& shown) override;
+    void resultsAdded(const std::vector<ResultEntry>& entries) override;
 
 private:
     void messageReceived(int msg, std::int32_t wParam, std::int32_t lParam) override;

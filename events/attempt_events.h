@@ -8,7 +8,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,13 +43,9 @@ public:
     virtual void split(int row, qint32 value, const QString& text, const QString& caption) {
         (void)row, (void)value, (void)text, (void)caption;
     }
-    // The entries are listed once every subscriber has let go of shown: a subscriber that
-    // must make them safe first (the journal) keeps a copy until they are, and lets go of it
-    // on the user-interface thread.
-    virtual void resultsAdded(const std::vector<ResultEntry>& entries,
-                              const std::shared_ptr<void>& shown) {
-        (void)entries, (void)shown;
-    }
+    // An attempt's entries, handed to the results store just before; the list shows them once
+    // the store has them safe.
+    virtual void resultsAdded(const std::vector<ResultEntry>& entries) { (void)entries; }
     // index among the result entries, in list order.
     virtual void resultDeleted(int index) { (void)index; }
     virtual void reset() {}
@@ -84,9 +79,8 @@ public:
     void split(int row, qint32 value, const QString& text, const QString& caption) override {
         each([&](AttemptEvents& s) { s.split(row, value, text, caption); });
     }
-    void resultsAdded(const std::vector<ResultEntry>& entries,
-                      const std::shared_ptr<void>& shown) override {
-        each([&](AttemptEvents& s) { s.resultsAdded(entries, shown); });
+    void resultsAdded(const std::vector<ResultEntry>& entries) override {
+        each([&](AttemptEvents& s) { s.resultsAdded(entries); });
     }
     void resultDeleted(int index) override {
         each([&](AttemptEvents& s) { s.resultDeleted(index); });

@@ -63,11 +63,10 @@ struct Relay final : AttemptEvents {
         if (to)
             to->split(row, value, text, caption);
     }
-    void resultsAdded(const std::vector<ResultEntry>& entries,
-                      const std::shared_ptr<void>& shown) override {
+    void resultsAdded(const std::vector<ResultEntry>& entries) override {
         onResults(entries);
         if (to)
-            to->resultsAdded(entries, shown);
+            to->resultsAdded(entries);
     }
     void resultDeleted(int index) override {
         if (to)
@@ -432,6 +431,7 @@ RunRecord FuzzSession::run(const FuzzScript& script, Pacing pacing, std::uint32_
     RunRecord record;
     t.relay.to = journal;
     t.journal = journal;
+    t.frm->setResultsStore(journal);
     t.begin(script.setup, record);
     std::mt19937 random(seed);
     for (const Step& step : script.steps) {
@@ -445,6 +445,7 @@ RunRecord FuzzSession::run(const FuzzScript& script, Pacing pacing, std::uint32_
     t.end(withDump);
     t.relay.to = nullptr;
     t.journal = nullptr;
+    t.frm->setResultsStore(nullptr);
     return record;
 }
 

@@ -32,7 +32,8 @@ public:
 
     // Runs the script from the intro state; the oracles that hold within one run abort the
     // process when broken. withDump fills RunRecord::dump. journal, when given, follows the
-    // run's events, and each step waits until the journal has taken what it was given.
+    // run's events and keeps its results, and each step waits until the journal has taken
+    // what it was given.
     RunRecord run(const FuzzScript& script, Pacing pacing, std::uint32_t seed, bool withDump,
                   JournalLink* journal = nullptr);
 

@@ -106,8 +106,8 @@ ResultEntry TfrmCas::resultEntry(const QString& listed, const QString& outputTex
     return e;
 }
 
-// The entries are listed once the subscribers are done with them (the journal has them on
-// disk), so a result on screen is safe; meanwhile the window goes on decoding.
+// The entries are listed once the store has them safe, so a result on screen survives a power
+// cut; meanwhile the window goes on decoding.
 void TfrmCas::addResults(const std::vector<ResultEntry>& entries) {
     if (entries.empty())
         return;
@@ -117,11 +117,15 @@ void TfrmCas::addResults(const std::vector<ResultEntry>& entries) {
     QStringList texts;
     for (const ResultEntry& e : entries)
         texts << e.text;
-    const std::shared_ptr<void> shown(nullptr, [list = QPointer<QComboBox>(CBCas), texts](void*) {
-        if (list)
-            list->addItems(texts);
-    });
-    events_.resultsAdded(entries, shown);
+    auto list = [window = QPointer<TfrmCas>(this), texts = std::move(texts)] {
+        if (window)
+            window->CBCas->addItems(texts);
+    };
+    if (resultsStore_)
+        resultsStore_->commit(entries, std::move(list));
+    else
+        list();
+    events_.resultsAdded(entries);
 }
 
 void TfrmCas::redisplay() {

@@ -6,6 +6,7 @@
 
 #include <QFileDialog>
 #include <QMenu>
+#include <QPointer>
 
 namespace zorvat {
 
@@ -31,11 +32,15 @@ void TfrmCas::copyAllResults() {
     putOnClipboard(allResultsText());
 }
 
+// The store writes the file without holding up this thread; the outcome comes back here.
 void TfrmCas::saveResultsCsv(const QString& file) {
-    if (!exportResults)
+    if (!resultsStore_)
         return;
-    if (const auto error = exportResults(file))
-        s_.errors.show(QStringLiteral("Výsledky nelze uložit: %1").arg(*error));
+    resultsStore_->exportCsv(
+        file, [window = QPointer<TfrmCas>(this)](std::optional<QString> error) {
+            if (window && error)
+                window->s_.errors.show(QStringLiteral("Výsledky nelze uložit: %1").arg(*error));
+        });
 }
 
 // Neither the menu nor the file dialog holds up the event loop: bytes keep being decoded.
@@ -55,7 +60,7 @@ void TfrmCas::CBCasContextMenu(const QPoint& at) {
                 [this](const QString& file) { saveResultsCsv(file); });
         dialog->open();
     });
-    save->setEnabled(static_cast<bool>(exportResults));
+    save->setEnabled(resultsStore_ != nullptr);
     menu->popup(CBCas->mapToGlobal(at));
 }
 

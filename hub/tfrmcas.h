@@ -11,6 +11,7 @@
 #include "device_command.h"
 #include "edition.h"
 #include "framing.h"
+#include "results_store.h"
 #include "services.h"
 #include "settings_bytes.h"
 #include "time_text.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QWidget>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -123,6 +123,9 @@ public:
     void unsubscribe(AttemptEvents& subscriber) { events_.unsubscribe(subscriber); }
     // What the companion may ask of the table.
     TableRequests& companionRequests() { return *this; }
+    // Where results are kept safe before they are listed, and exported from; without one they
+    // are listed at once and cannot be saved as CSV.
+    void setResultsStore(ResultsStore* store) { resultsStore_ = store; }
     const QString& settingsPath() const { return settingsPath_; }
     TfrmLED* frmLED() const { return frmLED_.get(); }
     const BoardContent& board() const { return board_.content(); }
@@ -142,8 +145,6 @@ public:
     QString allResultsText() const;
     void copyAllResults();
     void saveResultsCsv(const QString& file);
-    // Writes this run's results to a CSV file; the error in the system's words, if any.
-    std::function<std::optional<QString>(const QString& file)> exportResults;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -327,6 +328,7 @@ private:
     Edition edition_;
     Services s_;
     AttemptEventFanOut events_;
+    ResultsStore* resultsStore_ = nullptr;
     QString settingsPath_;
     HubState state_;
     BoardModel board_{events_};

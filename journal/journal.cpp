@@ -255,4 +255,8 @@ std::optional<qint64> Journal::sessionNumber() const {
     return d_->written.session;
 }
 
+const QString& Journal::folder() const {
+    return d_->folder;
+}
+
 } // namespace zorvat

@@ -56,6 +56,8 @@ public:
     void flush();
     // This run's session number, once its row is written.
     std::optional<qint64> sessionNumber() const;
+    // The data folder it was given.
+    const QString& folder() const;
 
     // The first problem, and the first after each recovery, in the system's words; retries
     // follow with the next calls, at most every few seconds.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal_link.h"
 
+#include "save_file.h"
+
 namespace zorvat {
 
 JournalLink::JournalLink(Journal& journal, const Clock& clock, TimerFactory& timers)
@@ -44,6 +46,10 @@ void JournalLink::work() {
     }
 }
 
+void JournalLink::reply(std::function<void()> f) {
+    QMetaObject::invokeMethod(&ui_, std::move(f), Qt::QueuedConnection);
+}
+
 void JournalLink::flushSoon() {
     // Enabling a running timer keeps its rhythm: the first event of a second sets the moment.
     flush_->setEnabled(true);
@@ -64,29 +70,6 @@ void JournalLink::split(int row, qint32 value, const QString& text, const QStrin
     flushSoon();
 }
 
-void JournalLink::resultsAdded(const std::vector<ResultEntry>& entries,
-                               const std::shared_ptr<void>& shown) {
-    std::vector<JournalEntry> rows;
-    rows.reserve(entries.size());
-    for (const ResultEntry& e : entries) {
-        JournalEntry row{e.text, std::nullopt};
-        if (e.numbers) {
-            const auto& n = *e.numbers;
-            row.numbers = ResultNumbers{n[0], n[1], std::nullopt};
-            if (e.pair)
-                row.numbers->m1492 = std::pair{n[2], n[3]};
-        }
-        rows.push_back(std::move(row));
-    }
-    // The entries are let go of on this thread, once committed (or, when the disk fails,
-    // kept in memory: the timekeeper must still see them).
-    post([this, rows = std::move(rows), shown](Journal& j) mutable {
-        j.resultsAdded(rows);
-        QMetaObject::invokeMethod(
-            &ui_, [shown = std::move(shown)]() mutable { shown.reset(); }, Qt::QueuedConnection);
-    });
-}
-
 void JournalLink::resultDeleted(int index) {
     post([index](Journal& j) { j.resultDeleted(index); });
 }
@@ -104,6 +87,39 @@ void JournalLink::linkLost(const QString&) {
 void JournalLink::linkRestored() {
     post([now = clock_.now()](Journal& j) { j.linkRestored(now); });
     flushSoon();
+}
+
+void JournalLink::commit(std::vector<ResultEntry> entries, std::function<void()> committed) {
+    std::vector<JournalEntry> rows;
+    rows.reserve(entries.size());
+    for (ResultEntry& e : entries) {
+        JournalEntry row{std::move(e.text), std::nullopt};
+        if (e.numbers) {
+            const auto& n = *e.numbers;
+            row.numbers = ResultNumbers{n[0], n[1], std::nullopt};
+            if (e.pair)
+                row.numbers->m1492 = std::pair{n[2], n[3]};
+        }
+        rows.push_back(std::move(row));
+    }
+    // Acknowledged once committed, or kept in memory when the disk fails: the timekeeper must
+    // still see them.
+    post([this, rows = std::move(rows), committed = std::move(committed)](Journal& j) mutable {
+        j.resultsAdded(rows);
+        reply(std::move(committed));
+    });
+}
+
+void JournalLink::exportCsv(const QString& file,
+                            std::function<void(std::optional<QString> error)> done) {
+    post([this, file, done = std::move(done)](Journal& j) mutable {
+        // What is still buffered (the latest splits) belongs in the file too.
+        j.flush();
+        const std::optional<qint64> session = j.sessionNumber();
+        std::optional<QString> error = session ? saveSessionCsv(j.folder(), *session, file)
+                                               : QStringLiteral("deník není k dispozici");
+        reply([done = std::move(done), error = std::move(error)] { done(error); });
+    });
 }
 
 } // namespace zorvat

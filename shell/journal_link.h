@@ -4,6 +4,7 @@
 #include "attempt_events.h"
 #include "clock.h"
 #include "journal.h"
+#include "results_store.h"
 #include "timer.h"
 
 #include <QObject>
@@ -16,11 +17,12 @@
 
 namespace zorvat {
 
-// The journal as a subscriber of the attempt events, on a thread of its own so that waiting
-// for the disk never holds up the window. Calls reach the journal in the order they were made.
-// An attempt's results are listed once they are on disk; bytes, splits and events are written
-// a second after the first of them, so an idle program writes nothing.
-class JournalLink final : public AttemptEvents {
+// The journal as a subscriber of the attempt events and the window's results store, on a
+// thread of its own so that waiting for the disk never holds up the window. Calls reach the
+// journal in the order they were made. An attempt's results are acknowledged once they are on
+// disk; bytes, splits and events are written a second after the first of them, so an idle
+// program writes nothing.
+class JournalLink final : public AttemptEvents, public ResultsStore {
 public:
     // The journal's session has begun; from here on only this link's thread touches it.
     JournalLink(Journal& journal, const Clock& clock, TimerFactory& timers);
@@ -32,14 +34,17 @@ public:
     void bytesReceived(const std::vector<StampedByte>& bytes) override;
     void started(const QDateTime& startKQ, qint64 monotonicMs) override;
     void split(int row, qint32 value, const QString& text, const QString& caption) override;
-    void resultsAdded(const std::vector<ResultEntry>& entries,
-                      const std::shared_ptr<void>& shown) override;
     void resultDeleted(int index) override;
     void reset() override;
     void linkLost(const QString& reason) override;
     void linkRestored() override;
 
-    // Runs f on the journal's thread after everything queued before it, and waits for it.
+    void commit(std::vector<ResultEntry> entries, std::function<void()> committed) override;
+    void exportCsv(const QString& file,
+                   std::function<void(std::optional<QString> error)> done) override;
+
+    // Runs f on the journal's thread after everything queued before it, and waits for it. The
+    // program waits so only for the session's end, once the window is gone.
     template <typename F> auto call(F f) -> decltype(f(std::declval<Journal&>())) {
         using R = decltype(f(std::declval<Journal&>()));
         std::packaged_task<R(Journal&)> task(std::move(f));
@@ -50,6 +55,8 @@ public:
 
 private:
     void post(std::function<void(Journal&)> job);
+    // Runs f on the user-interface thread, from the journal's.
+    void reply(std::function<void()> f);
     void flushSoon();
     void work();
 

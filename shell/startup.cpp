@@ -8,7 +8,6 @@
 #include "qt_clipboard.h"
 #include "qt_error_box.h"
 #include "qt_timer.h"
-#include "save_file.h"
 #include "settings_location.h"
 #include "start_window.h"
 #include "system_clock.h"
@@ -74,8 +73,7 @@ int runProgram(int argc, char** argv, Edition edition,
     QtClipboard clipboard;
     SystemSoundPlayer sounds;
 
-    const QString dataFolder = Journal::defaultFolder();
-    Journal journal(dataFolder);
+    Journal journal(Journal::defaultFolder());
     // Reported from the event loop, over the main window, once it is there.
     journal.onProblem = [&app, &errors](const QString& why) {
         QMetaObject::invokeMethod(
@@ -97,16 +95,8 @@ int runProgram(int argc, char** argv, Edition edition,
         edition, Services{clock, timers, serial, errors, *companion, clipboard, sounds, wait},
         programSettingsFile(), companionLink, {&journalLink});
     errors.setParentWindow(frmCas.get());
+    frmCas->setResultsStore(&journalLink);
     frmCas->restoreResults(restored);
-    frmCas->exportResults = [&](const QString& file) -> std::optional<QString> {
-        const std::optional<qint64> session = journalLink.call([](Journal& j) {
-            j.flush();
-            return j.sessionNumber();
-        });
-        if (!session)
-            return QStringLiteral("deník není k dispozici");
-        return saveSessionCsv(dataFolder, *session, file);
-    };
     frmCas->show();
     if (started)
         started(*frmCas);

@@ -1,7 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device_fixture.h"
 
+#include <QMenu>
+#include <deque>
+
 using namespace zorvat;
+
+namespace {
+
+// A results store that acknowledges and answers only when the test says so.
+struct HeldStore final : ResultsStore {
+    std::vector<std::vector<ResultEntry>> committed;
+    std::deque<std::function<void()>> acknowledgements;
+    QStringList exported;
+    std::deque<std::function<void(std::optional<QString>)>> outcomes;
+
+    void commit(std::vector<ResultEntry> entries, std::function<void()> done) override {
+        committed.push_back(std::move(entries));
+        acknowledgements.push_back(std::move(done));
+    }
+    void exportCsv(const QString& file,
+                   std::function<void(std::optional<QString> error)> done) override {
+        exported << file;
+        outcomes.push_back(std::move(done));
+    }
+    void acknowledgeFirst() {
+        const std::function<void()> f = std::move(acknowledgements.front());
+        acknowledgements.pop_front();
+        f();
+    }
+};
+
+} // namespace
 
 class ResultsList : public Device {
 protected:
@@ -74,9 +104,7 @@ TEST_F(ResultsList, CopyAllPutsEveryEntryOnALineInTheChosenLayout) {
 TEST_F(ResultsList, RestoredEntriesAreListedAndAnnouncedWithoutBeingReportedAgain) {
     struct Recorder : AttemptEvents {
         int added = 0;
-        void resultsAdded(const std::vector<ResultEntry>&, const std::shared_ptr<void>&) override {
-            ++added;
-        }
+        void resultsAdded(const std::vector<ResultEntry>&) override { ++added; }
     } recorder;
     frm->subscribe(recorder);
     frm->restoreResults({QStringLiteral("1 12,34"), QStringLiteral("2 15,67")});
@@ -88,43 +116,102 @@ TEST_F(ResultsList, RestoredEntriesAreListedAndAnnouncedWithoutBeingReportedAgai
     EXPECT_EQ(recorder.added, 0);
 }
 
-// A subscriber (the journal) hears of an attempt's results before any of them is listed.
-TEST_F(ResultsList, ResultsAreReportedBeforeTheyAreShown) {
+// The store has an attempt's entries before anyone hears of them, and the list shows them only
+// as the store acknowledges, batch by batch, whatever the subscribers keep.
+TEST_F(ResultsList, ResultsAreListedOnlyOnceTheStoreAcknowledgesThem) {
     struct Recorder : AttemptEvents {
         const QComboBox* list = nullptr;
-        std::vector<std::pair<int, std::vector<ResultEntry>>> seen;
-        std::shared_ptr<void> held;
-        void resultsAdded(const std::vector<ResultEntry>& e,
-                          const std::shared_ptr<void>& shown) override {
-            seen.emplace_back(list->count(), e);
-            held = shown;
+        const HeldStore* store = nullptr;
+        struct Seen {
+            int listed;
+            std::size_t committed;
+            std::vector<ResultEntry> entries; // kept: the list must not wait for it
+        };
+        std::vector<Seen> seen;
+        void resultsAdded(const std::vector<ResultEntry>& e) override {
+            seen.push_back({list->count(), store->committed.size(), e});
         }
     } recorder;
+    HeldStore store;
     greet(458, 0x52);
     recorder.list = ui<QComboBox>("CBCas");
+    recorder.store = &store;
+    frm->setResultsStore(&store);
     frm->subscribe(recorder);
     device({0xBA, 0x02, 0x01, 0x23, 0x45, 0xBA, 0x00, 0x01, 0x56, 0x78});
-    ASSERT_EQ(recorder.seen.size(), 1u);
-    EXPECT_EQ(recorder.seen[0].first, 1) << "only the empty first entry was listed";
-    const std::vector<ResultEntry> expected{
+    const std::vector<ResultEntry> first{
         {QStringLiteral("1 12,34"), std::array<qint32, 4>{6, 12345, 0, 0}, false},
         {QStringLiteral("L 15,67"), std::nullopt, false}};
-    EXPECT_EQ(recorder.seen[0].second, expected);
-    // Listed only once the subscriber lets go.
-    EXPECT_EQ(results().size(), 1);
-    recorder.held.reset();
+    ASSERT_EQ(store.committed, std::vector<std::vector<ResultEntry>>{first});
+    ASSERT_EQ(recorder.seen.size(), 1u);
+    EXPECT_EQ(recorder.seen[0].listed, 1) << "only the empty first entry was listed";
+    EXPECT_EQ(recorder.seen[0].committed, 1u) << "the store had them first";
+    EXPECT_EQ(recorder.seen[0].entries, first);
+    EXPECT_EQ(companion.sent, (Sent{{1491, 6, 12345}})) << "the companion does not wait";
+    EXPECT_EQ(ui<QLabel>("lblCas")->text(), QStringLiteral("15,67"));
+
+    // A second attempt ends before the store has the first one safe.
+    device({0xAA});
+    device({0xBA, 0x05, 0x02, 0x00, 0x00, 0xBA, 0x02, 0x02, 0x11, 0x11});
+    ASSERT_EQ(store.committed.size(), 2u);
+    EXPECT_EQ(recorder.seen.size(), 2u);
+    EXPECT_EQ(results(), QStringList{QString()});
+
+    store.acknowledgeFirst();
     EXPECT_EQ(results(),
               (QStringList{QString(), QStringLiteral("1 12,34"), QStringLiteral("L 15,67")}));
+    store.acknowledgeFirst();
+    EXPECT_EQ(results(),
+              (QStringList{QString(), QStringLiteral("1 12,34"), QStringLiteral("L 15,67"),
+                           QStringLiteral("2 20,00"), QStringLiteral("1 21,11")}));
 }
 
-TEST_F(ResultsList, FailedCsvExportIsReportedInCzechWithTheSystemsReason) {
-    QString asked;
-    frm->exportResults = [&](const QString& file) -> std::optional<QString> {
-        asked = file;
-        return QStringLiteral("No space left on device");
-    };
+// The window may be gone by the time the store answers.
+TEST_F(ResultsList, AnAnswerAfterTheWindowIsGoneIsDropped) {
+    HeldStore store;
+    greet(458, 0x52);
+    frm->setResultsStore(&store);
+    device({0xBA, 0x02, 0x01, 0x23, 0x45, 0xBA, 0x05, 0x01, 0x56, 0x78});
     frm->saveResultsCsv(QStringLiteral("/tmp/x.csv"));
-    EXPECT_EQ(asked, QStringLiteral("/tmp/x.csv"));
-    EXPECT_EQ(errors.shown,
-              QStringList{QStringLiteral("Výsledky nelze uložit: No space left on device")});
+    frm.reset();
+    store.acknowledgeFirst();
+    store.outcomes.front()(QStringLiteral("No space left on device"));
+    EXPECT_TRUE(errors.shown.isEmpty());
+}
+
+TEST_F(ResultsList, CsvExportGoesToTheStoreAndAFailureIsReportedInCzech) {
+    const struct {
+        std::optional<QString> error;
+        QStringList shown;
+    } cases[] = {
+        {std::nullopt, {}},
+        {QStringLiteral("No space left on device"),
+         {QStringLiteral("Výsledky nelze uložit: No space left on device")}},
+    };
+    for (const auto& c : cases) {
+        HeldStore store;
+        errors.shown.clear();
+        frm->setResultsStore(&store);
+        frm->saveResultsCsv(QStringLiteral("/tmp/x.csv"));
+        EXPECT_EQ(store.exported, QStringList{QStringLiteral("/tmp/x.csv")});
+        EXPECT_TRUE(errors.shown.isEmpty()) << "nothing is shown before the store answers";
+        store.outcomes.front()(c.error);
+        EXPECT_EQ(errors.shown, c.shown);
+        frm->setResultsStore(nullptr);
+    }
+}
+
+TEST_F(ResultsList, TheMenuOffersCsvOnlyWithAStore) {
+    HeldStore store;
+    for (ResultsStore* s : std::initializer_list<ResultsStore*>{nullptr, &store}) {
+        frm->setResultsStore(s);
+        emit ui<QComboBox>("CBCas")->customContextMenuRequested(QPoint(5, 5));
+        const QMenu* menu = frm->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 2);
+        EXPECT_TRUE(menu->actions()[0]->isEnabled()) << "copying needs no store";
+        EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Uložit výsledky do CSV…"));
+        EXPECT_EQ(menu->actions()[1]->isEnabled(), s != nullptr);
+        delete menu;
+    }
 }

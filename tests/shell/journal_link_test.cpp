@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window with its real journal link over a real journal in a temporary folder.
+#include "device_fixture.h"
+#include "journal_link.h"
+#include "save_file.h"
+
+#include <QCoreApplication>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace zorvat;
+
+namespace {
+
+// Holds the journal's thread in a job, as a disk that does not answer would, until released.
+// A window that waits for it would wait for ever; after a while the disk gives in, so that
+// such a window fails the test instead of hanging it.
+class StuckDisk {
+public:
+    explicit StuckDisk(JournalLink& link)
+        : caller_([this, &link] {
+              link.call([this](Journal&) {
+                  std::unique_lock lock(mutex_);
+                  held_ = true;
+                  changed_.notify_all();
+                  gaveIn_ = !changed_.wait_for(lock, std::chrono::seconds(20),
+                                               [this] { return released_; });
+                  return 0;
+              });
+          }) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return held_; });
+    }
+    ~StuckDisk() { release(); }
+    StuckDisk(const StuckDisk&) = delete;
+    StuckDisk& operator=(const StuckDisk&) = delete;
+
+    // Whether the disk was still stuck when released.
+    bool release() {
+        if (caller_.joinable()) {
+            {
+                const std::lock_guard lock(mutex_);
+                released_ = true;
+            }
+            changed_.notify_all();
+            caller_.join();
+        }
+        return !gaveIn_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool released_ = false;
+    bool gaveIn_ = false;
+    std::thread caller_;
+};
+
+class JournalLinkTest : public Device {
+protected:
+    void TearDown() override {
+        // The window reports to the link until it is gone.
+        frm.reset();
+        link_.reset();
+        journal_.reset();
+    }
+
+    // The window that greeted gets its journal, as the program wires it.
+    void openJournal() {
+        journal_ = std::make_unique<Journal>(data_.path(), [this] { return time.monotonicMs(); });
+        journal_->beginSession(time.now(), QStringLiteral("d"), QStringLiteral("test"));
+        link_ = std::make_unique<JournalLink>(*journal_, time, time);
+        frm->subscribe(*link_);
+        frm->setResultsStore(link_.get());
+    }
+    JournalLink& link() { return *link_; }
+
+    // What the journal's thread had queued is done, and its answers have reached the window.
+    void settle() {
+        link_->call([](Journal&) { return 0; });
+        QCoreApplication::sendPostedEvents();
+    }
+
+    QString scratch(const QString& name) const { return data_.filePath(name); }
+
+private:
+    QTemporaryDir data_;
+    std::unique_ptr<Journal> journal_;
+    std::unique_ptr<JournalLink> link_;
+};
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(JournalLinkTest, AStuckDiskHoldsUpNeitherDecodingNorTheClock) {
+    greet(458, 0x52);
+    openJournal();
+    device({0xAB});
+    device({0xBA, 0x02, 0x01, 0x23, 0x45, 0xBA, 0x05, 0x01, 0x56, 0x78});
+    settle();
+    const QStringList first{QString(), QStringLiteral("1 12,34"), QStringLiteral("2 15,67")};
+    ASSERT_EQ(results(), first);
+    device({0xAA});
+    companion.sent.clear();
+
+    StuckDisk disk(link());
+    const QString csv = scratch(QStringLiteral("vysledky.csv"));
+    const QString unwritable = scratch(QStringLiteral("missing/vysledky.csv"));
+    frm->saveResultsCsv(csv);
+    frm->saveResultsCsv(unwritable);
+    device({0xAB});
+    time.advance(1234);
+    const QString running = ui<QLabel>("lblCas")->text();
+    EXPECT_TRUE(running.startsWith(QStringLiteral("1,2"))) << running.toStdString();
+    device({0xBA, 0x05, 0x02, 0x00, 0x00, 0xBA, 0x02, 0x02, 0x11, 0x11});
+    EXPECT_FALSE(frm->state().t_cas);
+    EXPECT_EQ(ui<QLabel>("lblCas")->text(), QStringLiteral("21,11"));
+    EXPECT_EQ(ui<QLabel>("lblCasD")->text(), QStringLiteral("2 20,00"));
+    EXPECT_EQ(companion.sent, (Sent{{1495, 0, 0}, {1491, 7, 20000}, {1491, 6, 21111}}));
+    EXPECT_EQ(results(), first) << "listed only once on disk";
+    EXPECT_FALSE(QFile::exists(csv));
+    EXPECT_TRUE(errors.shown.isEmpty());
+
+    ASSERT_TRUE(disk.release()) << "the window waited for the disk";
+    settle();
+    const QStringList second{QStringLiteral("2 20,00"), QStringLiteral("1 21,11")};
+    EXPECT_EQ(results(), first + second);
+    // The file holds what was listed when it was asked for.
+    const QByteArray written = contents(csv);
+    EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF")) << written.toStdString();
+    EXPECT_TRUE(written.contains(";1 12,34;6;12345;") && written.contains(";2 15,67;7;15678;"))
+        << written.toStdString();
+    EXPECT_FALSE(written.contains("20,00")) << written.toStdString();
+    const std::optional<QString> words = saveFile(unwritable, {});
+    ASSERT_TRUE(words);
+    EXPECT_EQ(errors.shown, QStringList{QStringLiteral("Výsledky nelze uložit: %1").arg(*words)});
+}
