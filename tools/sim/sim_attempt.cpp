@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim_attempt.h"
 
-#include "sim_greeting.h"
+#include "greeting_bytes.h"
 #include "sim_time_code.h"
 
 #include <algorithm>
