@@ -15,13 +15,13 @@ CompanionLink::~CompanionLink() {
 void CompanionLink::received(int msg) {
     const std::function<void()>* request = nullptr;
     switch (msg) {
-    case Settings:
+    case CompanionMessage::Settings:
         request = &requests_.settings;
         break;
-    case Version:
+    case CompanionMessage::Version:
         request = &requests_.version;
         break;
-    case ActualText:
+    case CompanionMessage::ActualText:
         request = &requests_.actualText;
         break;
     default:
@@ -32,19 +32,19 @@ void CompanionLink::received(int msg) {
 }
 
 void CompanionLink::deviceSettings(int verze, std::uint8_t modeByte) {
-    companion_.sendIfPresent(Settings, verze, modeByte);
+    companion_.sendIfPresent(CompanionMessage::Settings, verze, modeByte);
 }
 
 void CompanionLink::versionAndPrecision(int verze, int precisionIndex) {
-    companion_.sendIfPresent(Version, verze, precisionIndex);
+    companion_.sendIfPresent(CompanionMessage::Version, verze, precisionIndex);
 }
 
 void CompanionLink::started(const QDateTime&, qint64) {
-    companion_.sendIfPresent(StartOrSplit, 0, 0);
+    companion_.sendIfPresent(CompanionMessage::StartOrSplit, 0, 0);
 }
 
 void CompanionLink::split(int row, qint32 value, const QString&, const QString&) {
-    companion_.sendIfPresent(StartOrSplit, row, value);
+    companion_.sendIfPresent(CompanionMessage::StartOrSplit, row, value);
 }
 
 // A result whose text did not convert sends nothing.
@@ -54,9 +54,9 @@ void CompanionLink::resultsAdded(const std::vector<ResultEntry>& entries,
         if (!e.numbers)
             continue;
         const auto& n = *e.numbers;
-        companion_.sendIfPresent(Result, n[0], n[1]);
+        companion_.sendIfPresent(CompanionMessage::Result, n[0], n[1]);
         if (e.pair)
-            companion_.sendIfPresent(PairResult, n[2], n[3]);
+            companion_.sendIfPresent(CompanionMessage::PairResult, n[2], n[3]);
     }
 }
 

@@ -3,24 +3,16 @@
 
 #include "attempt_events.h"
 #include "companion.h"
+#include "message_numbers.h"
 
 #include <functional>
 
 namespace zorvat {
 
-// The companion results program as a subscriber of the attempt events: the one place that
-// knows the message numbers, both ways.
+// The companion results program as a subscriber of the attempt events, and the requests it
+// makes of the main window.
 class CompanionLink final : public AttemptEvents {
 public:
-    enum Message : int {
-        Settings = 1490,    // ours: version, mode byte; theirs: asks for it
-        Result = 1491,      // first two numbers of a result
-        PairResult = 1492,  // last two numbers of a two-attack result
-        ActualText = 1493,  // theirs: actual.txt is written
-        Version = 1494,     // ours: version, precision; theirs: asks for it
-        StartOrSplit = 1495 // 0, 0 for the start; row and value for a split
-    };
-
     // What the companion asks of the main window.
     struct Requests {
         std::function<void()> settings;
