@@ -21,7 +21,8 @@ protected:
         companion.sent.clear();
     }
 
-    // The bytes arrive on the line and the decoder takes one per millisecond.
+    // The bytes arrive on the line together and are decoded as the reader hands them over;
+    // then a millisecond per byte, and one more, passes.
     void device(std::initializer_list<std::uint8_t> bytes) {
         serial.feed(bytes);
         time.advance(static_cast<qint64>(bytes.size()) + 1);
