@@ -8,17 +8,17 @@ CompanionLink::CompanionLink(Companion& companion, TableRequests& table)
 
 void CompanionLink::messageReceived(int msg, std::int32_t, std::int32_t) {
     switch (msg) {
-    case Settings: {
+    case CompanionMessage::Settings: {
         const TableRequests::Settings s = table_.deviceSettings();
         deviceSettings(s.verze, s.modeByte);
         break;
     }
-    case Version: {
+    case CompanionMessage::Version: {
         const TableRequests::Version v = table_.versionAndPrecision();
         versionAndPrecision(v.verze, v.precisionIndex);
         break;
     }
-    case ActualText:
+    case CompanionMessage::ActualText:
         table_.actualTextWritten();
         break;
     default:
@@ -27,19 +27,19 @@ void CompanionLink::messageReceived(int msg, std::int32_t, std::int32_t) {
 }
 
 void CompanionLink::deviceSettings(int verze, std::uint8_t modeByte) {
-    companion_.sendIfPresent(Settings, verze, modeByte);
+    companion_.sendIfPresent(CompanionMessage::Settings, verze, modeByte);
 }
 
 void CompanionLink::versionAndPrecision(int verze, int precisionIndex) {
-    companion_.sendIfPresent(Version, verze, precisionIndex);
+    companion_.sendIfPresent(CompanionMessage::Version, verze, precisionIndex);
 }
 
 void CompanionLink::started(const QDateTime&, qint64) {
-    companion_.sendIfPresent(StartOrSplit, 0, 0);
+    companion_.sendIfPresent(CompanionMessage::StartOrSplit, 0, 0);
 }
 
 void CompanionLink::split(int row, qint32 value, const QString&, const QString&) {
-    companion_.sendIfPresent(StartOrSplit, row, value);
+    companion_.sendIfPresent(CompanionMessage::StartOrSplit, row, value);
 }
 
 // A result whose text did not convert sends nothing.
@@ -48,9 +48,9 @@ void CompanionLink::resultsAdded(const std::vector<ResultEntry>& entries) {
         if (!e.numbers)
             continue;
         const auto& n = *e.numbers;
-        companion_.sendIfPresent(Result, n[0], n[1]);
+        companion_.sendIfPresent(CompanionMessage::Result, n[0], n[1]);
         if (e.pair)
-            companion_.sendIfPresent(PairResult, n[2], n[3]);
+            companion_.sendIfPresent(CompanionMessage::PairResult, n[2], n[3]);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "attempt_events.h"
 #include "companion.h"
+#include "message_numbers.h"
 
 namespace zorvat {
 
@@ -27,18 +28,9 @@ protected:
     ~TableRequests() = default;
 };
 
-// The companion results program as a subscriber of the attempt events: the one place that
-// knows the message numbers, both ways.
+// The companion results program as a subscriber of the attempt events.
 class CompanionLink final : public AttemptEvents, private Companion::Listener {
 public:
-    enum Message : int {
-        Settings = 1490,    // ours: version, mode byte; theirs: asks for it
-        Result = 1491,      // first two numbers of a result
-        PairResult = 1492,  // last two numbers of a two-attack result
-        ActualText = 1493,  // theirs: actual.txt is written
-        Version = 1494,     // ours: version, precision; theirs: asks for it
-        StartOrSplit = 1495 // 0, 0 for the start; row and value for a split
-    };
 
     // The companion's requests are answered from, or passed to, the table.
     CompanionLink(Companion& companion, TableRequests& table);

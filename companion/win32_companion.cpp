@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32_companion.h"
 
+#include "message_numbers.h"
+
 #include <windows.h>
 
 namespace zorvat {
@@ -12,7 +14,8 @@ constexpr wchar_t kOwnClass[] = L"TfrmCas";
 constexpr UINT kTimeoutMs = 2000;
 
 bool isCompanionMessage(UINT msg) {
-    return msg == 1490 || msg == 1493 || msg == 1494;
+    return msg == CompanionMessage::Settings || msg == CompanionMessage::ActualText ||
+           msg == CompanionMessage::Version;
 }
 
 LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

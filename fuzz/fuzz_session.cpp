@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz_session.h"
 
-#include "command_bytes.h"
+#include "controls.h"
 #include "fake_world.h"
 #include "hub_access.h"
 #include "journal_link.h"
 #include "oracles.h"
 #include "start_window.h"
 #include "tfrmled.h"
-#include "version_table.h"
+#include "user_moves.h"
 #include "window_dump.h"
 
 #include <QAbstractButton>
@@ -17,8 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -35,12 +35,6 @@ constexpr qint64 kMostWaitMs = 120000;
 // Each run starts with the local clock at a whole multiple of this: the automatic start seeds
 // its random pause with the clock's milliseconds, so every run sees the same pause.
 constexpr qint64 kClockPhaseMs = qint64(1) << 32;
-
-template <class W> W* child(const QWidget* window, const char* name) {
-    W* w = window->findChild<W*>(QString::fromLatin1(name));
-    fuzzCheck(w != nullptr, "a control is missing", QString::fromLatin1(name));
-    return w;
-}
 
 // Passes the window's events to whoever follows the current run (a journal's link) and tells
 // the harness of every completion.
@@ -89,7 +83,7 @@ struct FuzzSession::Table {
     std::unique_ptr<TfrmCas> frm;
     Relay relay;
     // Controls, looked up by name once.
-    QComboBox *CBUvod, *CBverze, *CBFormat, *CBformat_casu, *CBmezicasy, *CBCas;
+    QComboBox *CBverze, *CBFormat, *CBformat_casu, *CBmezicasy, *CBCas;
     QLabel *lblCas, *lblCasD, *lblDraha, *lblPriprava, *lblTerce, *lblNCas;
     QFrame* pnlCas;
     QAbstractButton *SB_zobr, *btnAutomat, *btnDel;
@@ -120,28 +114,27 @@ struct FuzzSession::Table {
         relay.onResults = [this](const std::vector<ResultEntry>& entries) { completed(entries); };
         frm->subscribe(relay);
         const TfrmCas* f = frm.get();
-        CBUvod = child<QComboBox>(f, "CBUvod");
-        CBverze = child<QComboBox>(f, "CBverze");
-        CBFormat = child<QComboBox>(f, "CBFormat");
-        CBformat_casu = child<QComboBox>(f, "CBformat_casu");
-        CBmezicasy = child<QComboBox>(f, "CBmezicasy");
-        CBCas = child<QComboBox>(f, "CBCas");
-        lblCas = child<QLabel>(f, "lblCas");
-        lblCasD = child<QLabel>(f, "lblCasD");
-        lblDraha = child<QLabel>(f, "lblDraha");
-        lblPriprava = child<QLabel>(f, "lblPriprava");
-        lblTerce = child<QLabel>(f, "lblTerce");
-        lblNCas = child<QLabel>(f, "lblNCas");
-        pnlCas = child<QFrame>(f, "pnlCas");
-        SB_zobr = child<QAbstractButton>(f, "SB_zobr");
-        btnAutomat = child<QAbstractButton>(f, "btnAutomat");
-        btnDel = child<QAbstractButton>(f, "btnDel");
+        CBverze = control<QComboBox>(*f, "CBverze");
+        CBFormat = control<QComboBox>(*f, "CBFormat");
+        CBformat_casu = control<QComboBox>(*f, "CBformat_casu");
+        CBmezicasy = control<QComboBox>(*f, "CBmezicasy");
+        CBCas = control<QComboBox>(*f, "CBCas");
+        lblCas = control<QLabel>(*f, "lblCas");
+        lblCasD = control<QLabel>(*f, "lblCasD");
+        lblDraha = control<QLabel>(*f, "lblDraha");
+        lblPriprava = control<QLabel>(*f, "lblPriprava");
+        lblTerce = control<QLabel>(*f, "lblTerce");
+        lblNCas = control<QLabel>(*f, "lblNCas");
+        pnlCas = control<QFrame>(*f, "pnlCas");
+        SB_zobr = control<QAbstractButton>(*f, "SB_zobr");
+        btnAutomat = control<QAbstractButton>(*f, "btnAutomat");
+        btnDel = control<QAbstractButton>(*f, "btnDel");
         int i = 0;
         for (const char* name : {"edtSDH", "edtM0", "edtM1", "edtM2", "edtMR", "edtText"})
-            boxes[i++] = child<QLineEdit>(f, name);
+            boxes[i++] = control<QLineEdit>(*f, name);
         i = 0;
         for (const char* name : {"lblCas0", "lblCas1", "lblCas2", "lblCas3"})
-            boardTimes[i++] = child<QLabel>(f->frmLED(), name);
+            boardTimes[i++] = control<QLabel>(*f->frmLED(), name);
     }
 
     // The settings file is written only when the set-up asks for other values than it holds.
@@ -176,23 +169,9 @@ struct FuzzSession::Table {
         greet(s);
     }
 
-    // Picks COM1 and greets as the device of that firmware does: older firmware in its line
-    // layout and followed by a reset; versions that wait for five bytes get the reset too.
+    // Picks COM1 and greets as a device of that firmware does.
     void greet(const FuzzSetup& s) {
-        CBUvod->setCurrentIndex(CBUvod->findText(QStringLiteral("COM1")));
-        emit CBUvod->activated(CBUvod->currentIndex());
-        const auto row = std::find_if(versionTable().begin(), versionTable().end(),
-                                      [&](const VersionRow& r) { return r.verze == s.verze; });
-        const bool five = row == versionTable().end() || row->pocetB_Uvod == 5;
-        DeviceBytes greeting{0x00, s.mode, s.target, s.flag};
-        if (!isNewGreetingVersion(s.verze, frm->edition())) {
-            greeting[1] = static_cast<std::uint8_t>((s.mode << 4) | (s.mode >> 4));
-            greeting[2] = s.target & 0x0F;
-        }
-        if (five || !isNewGreetingVersion(s.verze, frm->edition()))
-            greeting.push_back(command_byte::kReset);
-        world.serial.feed(greeting.begin(), greeting.end());
-        world.time.advance(10);
+        pickPortAndGreet(*frm, world, QStringLiteral("COM1"), s.verze, {s.mode, s.target, s.flag});
         fuzzCheck(!pnlCas->isHidden(), "the device did not greet");
         check();
     }
@@ -261,10 +240,7 @@ struct FuzzSession::Table {
         for (const char c : text) {
             const QChar ch = QChar::fromLatin1(c);
             if (c == '\b') {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-                QCoreApplication::sendEvent(box, &press);
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
-                QCoreApplication::sendEvent(box, &release);
+                pressKey(box, Qt::Key_Backspace, QString());
             } else if (ch.isPrint()) {
                 QInputMethodEvent commit;
                 commit.setCommitString(QString(ch));
@@ -284,12 +260,10 @@ struct FuzzSession::Table {
             wait(a.arg);
             break;
         case Act::PickVersion:
-            CBverze->setCurrentIndex(a.arg % CBverze->count());
-            emit CBverze->activated(CBverze->currentIndex());
+            pick(CBverze, a.arg % CBverze->count());
             break;
         case Act::PickPrecision:
-            CBFormat->setCurrentIndex(a.arg % CBFormat->count());
-            emit CBFormat->activated(CBFormat->currentIndex());
+            pick(CBFormat, a.arg % CBFormat->count());
             break;
         case Act::PickClipboard:
             CBformat_casu->setCurrentIndex(a.arg & 1);
@@ -328,8 +302,7 @@ struct FuzzSession::Table {
             btnAutomat->click();
             break;
         case Act::SelectResult:
-            CBCas->setCurrentIndex(a.arg % CBCas->count());
-            emit CBCas->activated(CBCas->currentIndex());
+            pick(CBCas, a.arg % CBCas->count());
             break;
         case Act::DeleteResult:
             btnDel->click();
@@ -375,8 +348,7 @@ struct FuzzSession::Table {
     void end(bool withDump) {
         formAllSlots(*frm);
         RunRecord& r = *record;
-        for (int i = 0; i < CBCas->count(); ++i)
-            r.results << CBCas->itemText(i);
+        r.results << listItems(*CBCas);
         for (const auto& m : world.companion.sent)
             if (m[0] != 1495 || m[1] == 0)
                 r.messages.push_back(m);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_dump.h"
 
+#include "user_moves.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -24,8 +26,8 @@ QString controlState(const QWidget* w) {
         s += QStringLiteral(" \"%1\" %2").arg(b->text()).arg(b->isChecked());
     else if (const auto* c = qobject_cast<const QComboBox*>(w)) {
         s += QStringLiteral(" %1 [").arg(c->currentIndex());
-        for (int i = 0; i < c->count(); ++i)
-            s += c->itemText(i) + QLatin1Char('|');
+        for (const QString& item : listItems(*c))
+            s += item + QLatin1Char('|');
         s += QLatin1Char(']');
     }
     // A hidden control's size is not seen, and labels size themselves at their next text.

@@ -17,15 +17,15 @@ QString field(const QString& text) {
 }
 
 QStringList header() {
-    QStringList names{QStringLiteral("Start"),       QStringLiteral("Výsledek"),
-                      QStringLiteral("1491 wParam"), QStringLiteral("1491 lParam"),
-                      QStringLiteral("1492 wParam"), QStringLiteral("1492 lParam")};
+    QStringList names{QStringLiteral("Start"), QStringLiteral("Výsledek"), QStringLiteral("Kód 1"),
+                      QStringLiteral("Čas 1"), QStringLiteral("Kód 2"),    QStringLiteral("Čas 2")};
     for (int row = 1; row <= 4; ++row)
         names << QStringLiteral("Mezičas %1").arg(row) << QStringLiteral("Popis %1").arg(row);
     return names;
 }
 
-// The message parameters; empty where nothing was sent.
+// The numbers as the companion got them, each time after its code (side, or track plus 5);
+// empty where nothing was sent.
 QStringList numberFields(const std::optional<ResultNumbers>& numbers) {
     QStringList fields(4);
     if (numbers) {

@@ -7,8 +7,8 @@
 
 namespace zorvat {
 
-// QTimer-backed timers; short intervals get Qt::PreciseTimer so 1 ms pollers are not
-// coarsened to 5 % of their interval.
+// QTimer-backed timers; short intervals get Qt::PreciseTimer so that the frame timer, which
+// ticks every 16 ms, is not coarsened to 5 % of its interval.
 class QtTimerFactory final : public TimerFactory {
 public:
     QtTimerFactory();

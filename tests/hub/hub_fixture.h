@@ -6,6 +6,7 @@
 #include "qt_printers.h"
 #include "start_window.h"
 #include "tfrmled.h"
+#include "user_moves.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -47,15 +48,7 @@ protected:
         frm = startWindow(edition, services(), path.isEmpty() ? iniPath() : path, link);
     }
 
-    // The user picks an entry of a list, as the mouse or keyboard would.
-    static void pick(QComboBox* list, int index) {
-        list->setCurrentIndex(index);
-        emit list->activated(index);
-    }
-
-    void pickPort(const QString& name) {
-        pick(ui<QComboBox>("CBUvod"), ui<QComboBox>("CBUvod")->findText(name));
-    }
+    void pickPort(const QString& name) { zorvat::pickPort(*frm, name); }
 
     bool closeWindow() { return frm->close(); }
 };

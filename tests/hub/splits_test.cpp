@@ -21,11 +21,8 @@ protected:
     }
     void pressAt(qint64 msAfterStart) {
         time.advance(frm->state().startMonotonicMs + msAfterStart - time.monotonicMs());
-        // As the keyboard delivers it: to the control with the focus, after the start command
-        // the results list.
-        QWidget* focus = frm->focusWidget();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-        QApplication::sendEvent(focus ? focus : frm.get(), &press);
+        // After the start command the focus is on the results list.
+        pressSpace(*frm);
     }
     QStringList boardTimes() const {
         const auto t = frm->board().rowTimes();

@@ -11,9 +11,9 @@ using namespace zorvat;
 namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
-const QByteArray kHeader = QStringLiteral("Start;Výsledek;1491 wParam;1491 lParam;1492 wParam;"
-                                          "1492 lParam;Mezičas 1;Popis 1;Mezičas 2;Popis 2;"
-                                          "Mezičas 3;Popis 3;Mezičas 4;Popis 4\r\n")
+const QByteArray kHeader = QStringLiteral("Start;Výsledek;Kód 1;Čas 1;Kód 2;Čas 2;Mezičas 1;"
+                                          "Popis 1;Mezičas 2;Popis 2;Mezičas 3;Popis 3;"
+                                          "Mezičas 4;Popis 4\r\n")
                                .toUtf8();
 
 ResultRow row(const QString& text, std::optional<ResultNumbers> numbers) {

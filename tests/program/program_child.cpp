@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "startup.h"
 #include "tfrmcas.h"
+#include "user_moves.h"
 
 #include <QSocketNotifier>
 #include <cstdio>
@@ -16,10 +17,7 @@ int main(int argc, char** argv) {
     return runProgram(argc, argv, Edition::Difference, [](TfrmCas& frm) {
         std::printf("NOTE %s\n",
                     control<QLabel>(frm, "restoreNotice")->text().toUtf8().constData());
-        QComboBox* ports = control<QComboBox>(frm, "CBUvod");
-        const int port = ports->findText(qEnvironmentVariable("ZORVAT_TEST_PORT"));
-        ports->setCurrentIndex(port);
-        emit ports->activated(port);
+        pickPort(frm, qEnvironmentVariable("ZORVAT_TEST_PORT"));
         auto* requests = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &frm);
         QObject::connect(requests, &QSocketNotifier::activated, &frm, [&frm, requests] {
             char line[64] = {};
@@ -32,10 +30,8 @@ int main(int argc, char** argv) {
                 frm.close();
                 return;
             }
-            const QComboBox* results = control<QComboBox>(frm, "CBCas");
-            QStringList items;
-            for (int i = 1; i < results->count(); ++i)
-                items << results->itemText(i);
+            // The list's first entry is the empty one.
+            const QStringList items = listItems(*control<QComboBox>(frm, "CBCas")).mid(1);
             std::printf("LIST %s\n", items.join('|').toUtf8().constData());
             std::fflush(stdout);
         });

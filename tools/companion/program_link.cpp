@@ -2,6 +2,7 @@
 #include "program_link.h"
 
 #include "bus_names.h"
+#include "message_numbers.h"
 
 #include <QDBusMessage>
 #include <QSaveFile>
@@ -11,7 +12,6 @@ namespace zorvat::companion {
 
 namespace {
 
-constexpr int kActualRequest = 1493;
 constexpr int kReplyTimeoutMs = 5000;
 
 void warn(const QString& text) {
@@ -32,7 +32,7 @@ ProgramLink::ProgramLink(QDBusConnection bus, std::optional<ActualFile> actual)
     : bus_(std::move(bus)), actual_(std::move(actual)) {}
 
 void ProgramLink::send(const WindowMessage& message) {
-    if (message.msg == kActualRequest && actual_ && !writeActual(*actual_))
+    if (message.msg == CompanionMessage::ActualText && actual_ && !writeActual(*actual_))
         warn(QStringLiteral("cannot write ") + actual_->path);
     QDBusMessage call = QDBusMessage::createMethodCall(kProgramService, kPath, kInterface, kMethod);
     call << message.msg << message.wParam << message.lParam;

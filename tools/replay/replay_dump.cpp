@@ -4,6 +4,7 @@
 #include "replay_controls.h"
 #include "tfrmcas.h"
 #include "tfrmled.h"
+#include "user_moves.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -39,10 +40,7 @@ QJsonObject describe(const QWidget* w) {
         {"geometry", rect(window ? w->frameGeometry() : w->geometry())},
     };
     if (const auto* c = qobject_cast<const QComboBox*>(w)) {
-        QJsonArray items;
-        for (int i = 0; i < c->count(); ++i)
-            items << c->itemText(i);
-        o.insert("items", items);
+        o.insert("items", QJsonArray::fromStringList(listItems(*c)));
         o.insert("index", c->currentIndex());
     }
     if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())

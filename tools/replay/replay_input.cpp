@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "replay_input.h"
 
-#include <QApplication>
-#include <QKeyEvent>
+#include "user_moves.h"
+
+#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace zorvat {
@@ -10,13 +11,6 @@ namespace zorvat {
 void settleEvents() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void pressKey(QWidget* target, int key, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
 }
 
 void typeInto(QLineEdit* edit, const QString& text) {

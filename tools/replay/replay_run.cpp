@@ -7,6 +7,7 @@
 #include "replay_input.h"
 #include "start_window.h"
 #include "tfrmled.h"
+#include "user_moves.h"
 
 #include <QAbstractButton>
 #include <QIODevice>
@@ -18,12 +19,6 @@ namespace zorvat {
 namespace {
 
 using Kind = Command::Kind;
-
-// The user picks an entry of a list, as the mouse or keyboard would.
-void pick(QComboBox* list, int index) {
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
 
 std::optional<QString> outOfRange(const QComboBox* list, qint64 index) {
     if (index < list->count())
@@ -106,23 +101,18 @@ std::optional<QString> Replay::check(const Command& c) const {
 
 std::optional<QString> Replay::execute(const Command& c, QIODevice& out) {
     switch (c.kind) {
-    case Kind::Pick: {
-        QComboBox* ports = control<QComboBox>(QStringLiteral("CBUvod"));
-        pick(ports, ports->findText(c.name));
+    case Kind::Pick:
+        pickPort(*frmCas_, c.name);
         break;
-    }
     case Kind::Bytes:
         world_.serial.feed(c.bytes.begin(), c.bytes.end());
         break;
     case Kind::Wait:
         wait(c.number);
         break;
-    case Kind::Key: {
-        QWidget* window = c.board ? static_cast<QWidget*>(frmCas_->frmLED()) : frmCas_.get();
-        QWidget* focus = window->focusWidget();
-        pressKey(focus ? focus : window, Qt::Key_Space, QStringLiteral(" "));
+    case Kind::Key:
+        pressSpace(c.board ? static_cast<QWidget&>(*frmCas_->frmLED()) : *frmCas_);
         break;
-    }
     case Kind::Select: {
         QComboBox* results = control<QComboBox>(QStringLiteral("CBCas"));
         if (auto why = outOfRange(results, c.number))

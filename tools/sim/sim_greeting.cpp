@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim_greeting.h"
 
+#include "command_bytes.h"
 #include "sim_hex.h"
 
 #include <algorithm>
@@ -21,10 +22,6 @@ bool isBcd(std::uint8_t byte) {
 
 bool isFirmwareVersion(int version) {
     return std::ranges::find(kFirmwareVersions, version) != kFirmwareVersions.end();
-}
-
-bool sendsStoredLayout(int version) {
-    return version >= 466;
 }
 
 std::uint8_t defaultTarget(int version) {
@@ -49,13 +46,11 @@ std::string greetingProblem(const Greeting& greeting) {
 }
 
 std::vector<std::uint8_t> greetingBytes(const Greeting& greeting) {
-    std::uint8_t mode = greeting.mode;
-    std::uint8_t target = greeting.target;
-    if (!sendsStoredLayout(greeting.version)) {
-        mode = static_cast<std::uint8_t>((mode << 4) | (mode >> 4));
-        target &= 0x0F;
-    }
-    return {0x00, mode, target, greeting.timeFlag, kResetCommand};
+    std::vector<std::uint8_t> bytes = zorvat::greetingBytes(
+        greeting.version, {greeting.mode, greeting.target, greeting.timeFlag});
+    if (!resetsAfterGreeting(greeting.version))
+        bytes.push_back(command_byte::kReset);
+    return bytes;
 }
 
 } // namespace zorvat::sim

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "greeting_bytes.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,9 +14,6 @@ namespace zorvat::sim {
 inline constexpr std::array<int, 11> kFirmwareVersions = {454, 456, 457, 458, 462, 463,
                                                           466, 467, 468, 469, 470};
 
-// Command byte the device sends when it is reset.
-inline constexpr std::uint8_t kResetCommand = 0xAA;
-
 // The device's settings as the program stores them.
 struct Greeting {
     int version = 466;
@@ -25,17 +24,14 @@ struct Greeting {
 
 bool isFirmwareVersion(int version);
 
-// 466 and later send the greeting as stored; older versions use the older line layout.
-bool sendsStoredLayout(int version);
-
 // Target byte used when none is given: 467 puts the preparation minutes there.
 std::uint8_t defaultTarget(int version);
 
 // Empty when the device could send these settings, otherwise why not.
 std::string greetingProblem(const Greeting& greeting);
 
-// Bytes on the line: lead byte, mode, target, time flag, then a reset, so even the versions for
-// which the program waits for five bytes read the greeting at once.
+// Bytes on the line: the firmware's greeting, and a reset after it also where the firmware
+// sends none (466 to 468), so that every version starts the program reset.
 std::vector<std::uint8_t> greetingBytes(const Greeting& greeting);
 
 } // namespace zorvat::sim

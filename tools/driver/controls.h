@@ -7,8 +7,8 @@
 
 namespace zorvat {
 
-// A control of a window found by its object name, as the replay tool and a user find it.
-// A missing control fails the test that asked for it.
+// A control of a window found by its object name, as a user finds it by sight. A missing
+// control throws, so the test or run that asked for it fails.
 template <class T = QWidget> T* control(const QWidget& window, const char* name) {
     T* found = window.findChild<T*>(QString::fromLatin1(name));
     if (!found)
