@@ -72,3 +72,83 @@ TEST_F(Board, MovingTextRunsFromLeavingTheBoxUntilEnteringIt) {
     time.advance(160);
     EXPECT_EQ(frm->frmLED()->scrollPosition(), first - 10);
 }
+
+namespace {
+
+class BoardFeedRecorder final : public AttemptEvents {
+public:
+    void boardChanged(const BoardContent& board) override { seen.push_back(board); }
+    std::vector<BoardContent> seen;
+};
+
+class BoardFeed : public Device, public testing::WithParamInterface<Edition> {
+protected:
+    // What the seam last carried is the model's content, and the board window shows it.
+    void expectSeamAndWindowAgree() {
+        ASSERT_FALSE(feed.seen.empty());
+        const BoardContent& board = frm->board();
+        EXPECT_EQ(feed.seen.back(), board);
+        for (std::size_t i = 1; i < feed.seen.size(); ++i)
+            EXPECT_NE(feed.seen[i], feed.seen[i - 1]) << "published without a change";
+        const TfrmLED& w = *frm->frmLED();
+        const char* captions[] = {"lblM0", "lblM1", "lblM2", "lblMR"};
+        const char* times[] = {"lblCas0", "lblCas1", "lblCas2", "lblCas3"};
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_EQ(control<QLabel>(w, captions[r])->text(), board.rows[r].caption) << r;
+            EXPECT_EQ(control<QLabel>(w, times[r])->text(), board.rows[r].time) << r;
+        }
+        EXPECT_EQ(control<QLabel>(w, "lblSDH")->text(), board.team);
+        EXPECT_EQ(!control<QLabel>(w, "pnlStart")->isHidden(), board.startBanner);
+    }
+    BoardFeedRecorder feed;
+};
+
+TEST_P(BoardFeed, EveryChangeReachesTheSeamAsTheBoardWindowShowsIt) {
+    const Edition edition = GetParam();
+    greet(458, 0x51, edition);
+    frm->subscribe(feed);
+    frm->show();
+    ui<QPushButton>("SB_zobr")->click();
+
+    ui<QLineEdit>("edtSDH")->setText(QStringLiteral("SDH Zorvatice"));
+    ui<QLineEdit>("edtM0")->setText(QStringLiteral("Sání"));
+    expectSeamAndWindowAgree();
+    EXPECT_EQ(frm->board().captions[0], QStringLiteral("Sání"));
+
+    device({0xAB});
+    expectSeamAndWindowAgree();
+    const BoardContent& board = frm->board();
+    EXPECT_TRUE(board.startBanner);
+    EXPECT_TRUE(board.clockRunning);
+    EXPECT_EQ(board.clock.monotonicMs, frm->state().startMonotonicMs);
+    EXPECT_EQ(board.clock.wallMs, frm->state().StartKQ.toMSecsSinceEpoch());
+
+    frm->FormKeyDown(Qt::Key_Space, Qt::NoModifier, frm->state().startMonotonicMs + 1000);
+    expectSeamAndWindowAgree();
+    EXPECT_EQ(board.rows[0], (BoardRow{QStringLiteral("Sání"), QStringLiteral("1,00")}));
+    EXPECT_EQ(board.startBanner, edition == Edition::Difference)
+        << "the four-split edition's first split takes the banner down";
+
+    time.advance(2000);
+    expectSeamAndWindowAgree();
+    EXPECT_FALSE(board.startBanner) << "two seconds after the start";
+
+    deviceTime(0x02, 0x01, 0x23, 0x45);
+    expectSeamAndWindowAgree();
+    EXPECT_FALSE(board.clockRunning);
+    EXPECT_EQ(board.clock.monotonicMs, frm->state().startMonotonicMs) << "the start stays known";
+
+    const std::size_t before = feed.seen.size();
+    device({0xAA});
+    expectSeamAndWindowAgree();
+    EXPECT_EQ(feed.seen.size(), before + 1) << "a reset is one change";
+    EXPECT_EQ(board.rowsTaken(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, BoardFeed,
+                         testing::Values(Edition::Difference, Edition::FourSplit),
+                         [](const auto& info) {
+                             return info.param == Edition::Difference ? "Difference" : "FourSplit";
+                         });
+
+} // namespace
