@@ -38,9 +38,12 @@ struct Figures {
 int main() {
     QTemporaryDir dir(QStringLiteral("/tmp/journal-bench-XXXXXX"));
     Journal journal(dir.path());
-    journal.onProblem = [](const QString& words) {
-        std::fprintf(stderr, "journal problem: %s\n", qPrintable(words));
-    };
+    struct Reporter final : Journal::Listener {
+        void problem(const QString& words) override {
+            std::fprintf(stderr, "journal problem: %s\n", qPrintable(words));
+        }
+    } reporter;
+    const auto subscription = journal.subscribe(reporter);
     const QDateTime start = QDateTime::currentDateTime();
     journal.beginSession(start, QStringLiteral("d"), QStringLiteral("bench"));
 

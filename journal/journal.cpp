@@ -159,13 +159,12 @@ void Journal::Parts::fail(const SqliteProblem& problem) {
     retryAtMs = monotonicMs() + kRetryAfterMs;
     if (std::exchange(failing, true))
         return;
-    if (journal.onProblem)
-        journal.onProblem(problem.words);
+    journal.listeners_.notify([&](Listener& l) { l.problem(problem.words); });
 }
 
 void Journal::Parts::succeed() {
-    if (std::exchange(failing, false) && journal.onRecovered)
-        journal.onRecovered();
+    if (std::exchange(failing, false))
+        journal.listeners_.notify([](Listener& l) { l.recovered(); });
 }
 
 QString Journal::defaultFolder() {
@@ -181,9 +180,6 @@ Journal::Journal(QString folder, MonotonicClock monotonicMs)
                                  monotonicMs ? std::move(monotonicMs) : steadyMs)) {}
 
 Journal::~Journal() {
-    // Whoever listened may be gone by now.
-    onProblem = nullptr;
-    onRecovered = nullptr;
     d_->closing = true;
     if (d_->db)
         d_->db->setBusyTimeout(kClosingBusyTimeoutMs);
@@ -253,6 +249,10 @@ void Journal::flush() {
 
 std::optional<qint64> Journal::sessionNumber() const {
     return d_->written.session;
+}
+
+Listeners<Journal::Listener>::Subscription Journal::subscribe(Listener& l) {
+    return listeners_.subscribe(l);
 }
 
 const QString& Journal::folder() const {

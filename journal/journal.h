@@ -2,6 +2,7 @@
 #pragma once
 
 #include "journal_types.h"
+#include "listeners.h"
 
 #include <QDateTime>
 #include <QString>
@@ -59,13 +60,23 @@ public:
     // The data folder it was given.
     const QString& folder() const;
 
-    // The first problem, and the first after each recovery, in the system's words; retries
-    // follow with the next calls, at most every few seconds.
-    std::function<void(const QString& systemWords)> onProblem;
-    std::function<void()> onRecovered;
+    // Hears the first problem, and the first after each recovery, in the system's words
+    // (retries follow with the next calls, at most every few seconds), and each recovery.
+    // Told on the thread that calls the journal.
+    class Listener {
+    public:
+        virtual void problem(const QString& systemWords) = 0;
+        virtual void recovered() {}
+
+    protected:
+        ~Listener() = default;
+    };
+    // Subscribe before the journal is handed to another thread.
+    Listeners<Listener>::Subscription subscribe(Listener& l);
 
 private:
     struct Parts;
+    Listeners<Listener> listeners_;
     std::unique_ptr<Parts> d_;
 };
 

@@ -53,6 +53,24 @@ std::unique_ptr<Companion> systemCompanion([[maybe_unused]] BlockingWait& wait) 
 #endif
 }
 
+// The journal's problems, reported from the event loop over the main window, once it is there.
+class JournalProblems final : public Journal::Listener {
+public:
+    JournalProblems(QObject& loop, ErrorBox& errors) : loop_(loop), errors_(errors) {}
+    void problem(const QString& why) override {
+        QMetaObject::invokeMethod(
+            &loop_,
+            [&errors = errors_, why] {
+                errors.show(QStringLiteral("Výsledky se neukládají do deníku: %1").arg(why));
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QObject& loop_;
+    ErrorBox& errors_;
+};
+
 } // namespace
 
 int runProgram(int argc, char** argv, Edition edition,
@@ -74,15 +92,8 @@ int runProgram(int argc, char** argv, Edition edition,
     SystemSoundPlayer sounds;
 
     Journal journal(Journal::defaultFolder());
-    // Reported from the event loop, over the main window, once it is there.
-    journal.onProblem = [&app, &errors](const QString& why) {
-        QMetaObject::invokeMethod(
-            &app,
-            [&errors, why] {
-                errors.show(QStringLiteral("Výsledky se neukládají do deníku: %1").arg(why));
-            },
-            Qt::QueuedConnection);
-    };
+    JournalProblems problems(app, errors);
+    const auto problemsHeard = journal.subscribe(problems);
     const std::vector<QString> restored = journal.beginSession(
         clock.now(), edition == Edition::Difference ? "d" : "q", QStringLiteral(ZORVAT_VERSION));
 

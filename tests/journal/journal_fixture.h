@@ -28,18 +28,18 @@ inline JournalEntry trackEntry(const QString& text, qint32 track, qint32 time) {
 }
 
 // What the journal reported, and a monotonic clock the test moves by hand.
-struct JournalWatch {
+struct JournalWatch final : Journal::Listener {
     qint64 nowMs = 0;
     QStringList problems;
     int recoveries = 0;
+    Listeners<Journal::Listener>::Subscription subscription;
 
     Journal::MonotonicClock clock() {
         return [this] { return nowMs; };
     }
-    void attach(Journal& journal) {
-        journal.onProblem = [this](const QString& words) { problems << words; };
-        journal.onRecovered = [this] { ++recoveries; };
-    }
+    void attach(Journal& journal) { subscription = journal.subscribe(*this); }
+    void problem(const QString& words) override { problems << words; }
+    void recovered() override { ++recoveries; }
 };
 
 // A data folder of its own for each test.
