@@ -22,6 +22,7 @@ void TfrmCas::resetToIntro() {
     // The attempt's own reset clears the rows, the banner and the timers of an attempt.
     reset_cas();
     state_ = HubState{};
+    board_.change([](BoardContent& c) { c.clock = {}; });
     tmrCas->setEnabled(false);
     btnAutomat->setEnabled(false);
     DXCas1->show();

@@ -120,7 +120,6 @@ public:
     Edition edition() const { return edition_; }
     // Subscribers hear every event in the order they subscribed.
     void subscribe(AttemptEvents& subscriber) { events_.subscribe(subscriber); }
-    void unsubscribe(AttemptEvents& subscriber) { events_.unsubscribe(subscriber); }
     // What the companion may ask of the table.
     TableRequests& companionRequests() { return *this; }
     // Where results are kept safe before they are listed, and exported from; without one they
