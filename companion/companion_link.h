@@ -31,7 +31,6 @@ protected:
 // The companion results program as a subscriber of the attempt events.
 class CompanionLink final : public AttemptEvents, private Companion::Listener {
 public:
-
     // The companion's requests are answered from, or passed to, the table.
     CompanionLink(Companion& companion, TableRequests& table);
     CompanionLink(const CompanionLink&) = delete;
