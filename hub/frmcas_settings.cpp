@@ -63,6 +63,7 @@ bool TfrmCas::writeSettings(SettingsFile& ini) {
                     ini.writeInt("Clip", "mezi", CBmezicasy->currentIndex());
     if (!ok)
         s_.errors.show(
+            ErrorKind::SettingsWrite,
             QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(ini.path())));
     return ok;
 }

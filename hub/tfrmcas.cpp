@@ -140,6 +140,10 @@ void TfrmCas::FormKeyDown(int key, Qt::KeyboardModifiers, std::optional<qint64> 
         mezicas(pressedMs);
 }
 
+void TfrmCas::keyPressedElsewhere(const QKeyEvent& e) {
+    FormKeyDown(e.key(), e.modifiers(), keyPressMoment(e, s_.clock));
+}
+
 // Keys a control leaves unused travel up to the window, Ctrl+Space from an edit box among
 // them; only those typed while no control has the focus are the window's own.
 void TfrmCas::keyPressEvent(QKeyEvent* event) {
