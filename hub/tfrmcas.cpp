@@ -24,8 +24,7 @@ void TfrmCas::connectHandlers() {
     // program makes.
     connect(CBUvod, &QComboBox::activated, this, [this] { CBUvodChange(); });
     connect(CBFormat, &QComboBox::activated, this, [this] { CBFormatChange(); });
-    if (edition_ == Edition::FourSplit)
-        connect(CBverze, &QComboBox::activated, this, [this] { CBverzeChange(); });
+    connect(CBverze, &QComboBox::activated, this, [this] { CBverzeChange(); });
     connect(CBCas, &QComboBox::activated, this, [this] { CBCasChange(); });
     connect(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });
     connect(SB_zobr, &QPushButton::clicked, this, [this] { SB_zobrClick(); });
