@@ -63,19 +63,24 @@ BoardLayout computeBoardLayout(int W, int H, const QString& teamName, const QStr
 
     const QString caption = measurable(longestCaption);
     const int s = firstTooLarge(W - 30, (H - 25 - l.hS - l.stripH) / 4, caption, measure);
-    if (s > 4) {
-        l.f = s - 4;
-    } else {
-        // No room for the rows: name, rows and strip share the height.
+    l.f = std::max(1, s - 4);
+    if (l.f < kSmallestReadablePoints) {
+        // The name and the strip leave the rows (next to) nothing: all three share the
+        // height, each of name and strip taking at most a quarter of it.
+        BoardLayout shared = l;
         const int room = std::max(0, H - 25);
         const int quarter = room / 4;
         const auto withinQuarter = [&](TextSize t) { return t.height <= quarter; };
-        std::tie(l.teamPt, teamSize) = largestFitting(team, l.teamPt, measure, withinQuarter);
-        l.hS = teamSize.height;
-        l.stripH = std::min(l.stripH, quarter);
-        l.stripPt = largestFitting(QStringLiteral(" "), l.stripPt, measure, withinQuarter).first;
-        l.f =
-            std::max(1, firstTooLarge(W - 30, (room - l.hS - l.stripH) / 4, caption, measure) - 1);
+        std::tie(shared.teamPt, teamSize) =
+            largestFitting(team, shared.teamPt, measure, withinQuarter);
+        shared.hS = teamSize.height;
+        shared.stripH = std::min(shared.stripH, quarter);
+        shared.stripPt =
+            largestFitting(QStringLiteral(" "), shared.stripPt, measure, withinQuarter).first;
+        const int rowHeight = (room - shared.hS - shared.stripH) / 4;
+        shared.f = std::max(1, firstTooLarge(W - 30, rowHeight, caption, measure) - 1);
+        if (shared.f >= l.f)
+            l = shared;
     }
     measureRows(l, caption, measure);
 

@@ -42,6 +42,9 @@ int stripTop(const BoardLayout& l);
 // window cannot keep the search going.
 inline constexpr int kLargestRowPoints = 2000;
 
+// Rows below this size count as not fitting: the name and the strip then give up height.
+inline constexpr int kSmallestReadablePoints = 6;
+
 // The time that sets the width of the time column.
 inline const QString kWidestTime = QStringLiteral("000,000");
 
@@ -50,8 +53,9 @@ inline const QString kWidestTime = QStringLiteral("000,000");
 // fits a quarter of the height left below the team name. Empty texts are measured as one space.
 // Nothing is cut where that fits; otherwise (small LED walls):
 // - a team name wider than the window gets the largest size at which it fits;
-// - when the rows would get no size, the team name and the strip take at most a quarter of
-//   the height each, and the rows the largest size that fits what is left;
+// - when the rows would get less than kSmallestReadablePoints, the team name and the strip
+//   take at most a quarter of the height each, and the rows the largest size that fits what
+//   is left;
 // - on a wall more than twice as wide as high, the rows stand in two columns when that makes
 //   them larger.
 // A window too small even for 1 point gets rows at 1 point, cut at the window's edges.

@@ -120,6 +120,10 @@ TEST_F(BoardWindow, SmallWallsCutNoText) {
             EXPECT_LE(l->geometry().bottom(), strip()->y() - 1) << row;
         }
         EXPECT_LE(strip()->geometry().bottom(), wall.height() - 25 - 1);
+        // Where there is room for readable rows, the name leaves it to them.
+        if (wall.height() >= 192) {
+            EXPECT_GE(label("lblCas0")->font().pointSize(), kSmallestReadablePoints);
+        }
     }
     // At 1280 x 384 the rows stand in two columns and use the width.
     board.resize(1280, 384);
