@@ -2,7 +2,10 @@
 #include "outer_geometry.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace zorvat {
 
@@ -47,6 +50,38 @@ void setOuterGeometry(QWidget* window, const QRect& outer) {
         c->setObjectName(name);
         window->installEventFilter(c);
     }
+}
+
+QRect onScreens(int left, int top, int width, int height, const QList<QRect>& screens) {
+    QRect span;
+    for (const QRect& s : screens)
+        span |= s;
+    if (span.isEmpty())
+        return {left, top, std::max(width, kSmallestSide), std::max(height, kSmallestSide)};
+    const int w = std::clamp(width, std::min(kSmallestSide, span.width()), span.width());
+    const int h = std::clamp(height, std::min(kSmallestSide, span.height()), span.height());
+    // In 64 bits: a stored left near INT_MAX plus the width must not overflow.
+    const auto overlap = [](qint64 a, qint64 aLength, qint64 b, qint64 bLength) {
+        return std::min(a + aLength, b + bLength) - std::max(a, b);
+    };
+    for (const QRect& s : screens) {
+        if (overlap(left, w, s.left(), s.width()) >= std::min(kSmallestSide, w) &&
+            overlap(top, h, s.top(), s.height()) >= std::min(kSmallestSide, h))
+            return {left, top, w, h};
+    }
+    const QRect& first = screens.front();
+    const auto into = [](int at, int length, int from, int room) {
+        return length >= room ? from : std::clamp(at, from, from + room - length);
+    };
+    return {into(left, w, first.left(), first.width()), into(top, h, first.top(), first.height()),
+            w, h};
+}
+
+QList<QRect> availableScreens() {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    return areas;
 }
 
 QRect outerGeometry(const QWidget* window) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QRect>
 
 class QWidget;
@@ -13,6 +14,16 @@ namespace zorvat {
 // a bare X server) outer and client size are the same. Without the correction a window would
 // grow by its title bar at every start.
 void setOuterGeometry(QWidget* window, const QRect& outer);
+
+// Where a window with this stored outer frame goes on screens with these available areas:
+// each side at most what the screens span together (and at least kSmallestSide), and, when
+// less than kSmallestSide × kSmallestSide of it would be on any screen, moved onto the
+// first one, as far as it must. Any int values are safe, however absurd.
+inline constexpr int kSmallestSide = 32;
+QRect onScreens(int left, int top, int width, int height, const QList<QRect>& screens);
+
+// The areas that the screens now leave to windows (without task bars and docks).
+QList<QRect> availableScreens();
 
 // The outer frame as it is now, for writing back.
 QRect outerGeometry(const QWidget* window);

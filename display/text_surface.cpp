@@ -37,6 +37,15 @@ void TextSurface::drawFrame(const QString& text, int left) {
         update(changed);
 }
 
+void TextSurface::setTextFont(const QFont& font) {
+    if (font == font_)
+        return;
+    font_ = font;
+    drawn_ = QPixmap();
+    stale_ = true;
+    update();
+}
+
 void TextSurface::drawText() {
     stale_ = false;
     if (text_.isEmpty()) {

@@ -26,6 +26,9 @@ public:
     // Black, then the text with its top-left corner at (left, 0) and nothing behind the glyphs.
     void drawFrame(const QString& text, int left);
 
+    // A smaller strip needs a smaller font; the text is drawn anew in it.
+    void setTextFont(const QFont& font);
+
     const QString& frameText() const { return text_; }
     int frameLeft() const { return left_; }
 

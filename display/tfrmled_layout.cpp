@@ -39,17 +39,18 @@ void TfrmLED::PrekresliLED() {
     placeRow(3, lblM2, lblCas2, l);
     placeRow(4, lblMR, lblCas3, l);
 
-    DXDraw->setGeometry(0, l.hS + 4 * l.hR, W, 80);
+    DXDraw->setGeometry(0, stripTop(l), W, l.stripH);
+    DXDraw->setTextFont(boardFont(l.stripPt));
 }
 
 void TfrmLED::placeRow(int k, QLabel* caption, QLabel* time, const BoardLayout& l) {
     const QFont font = boardFont(l.f);
-    const int top = l.hS + (k - 1) * l.hR;
+    const RowPlace at = rowPlace(l, frameGeometry().width(), k);
     caption->setFont(font);
-    caption->setGeometry(10, top, l.wC, l.hR);
+    caption->setGeometry(at.caption);
     caption->show();
     time->setFont(font);
-    time->setGeometry(l.wC + 20, top, l.wT, l.hR);
+    time->setGeometry(at.time);
     time->show();
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The board window from the main window's side: showing it, its captions, the moving text,
 // and the frame tick that draws the running time.
-#include "key_stamp.h"
 #include "running_time.h"
 #include "tfrmcas.h"
 #include "tfrmled.h"
@@ -12,9 +11,8 @@
 namespace zorvat {
 
 void TfrmCas::connectBoard() {
-    connect(frmLED_.get(), &TfrmLED::keyPressed, this, [this](const QKeyEvent& e) {
-        FormKeyDown(e.key(), e.modifiers(), keyPressMoment(e, s_.clock));
-    });
+    connect(frmLED_.get(), &TfrmLED::keyPressed, this,
+            [this](const QKeyEvent& e) { keyPressedElsewhere(e); });
     connect(frmLED_.get(), &TfrmLED::closedByUser, this, [this] { SB_zobr->setChecked(false); });
 }
 

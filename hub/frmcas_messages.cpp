@@ -32,7 +32,8 @@ void TfrmCas::readActualTxt() {
     constexpr qint64 kMostBytes = 1024 * 1024;
     const auto head = readFileHead(QStringLiteral("actual.txt"), kMostBytes);
     if (const auto* reason = std::get_if<QString>(&head)) {
-        s_.errors.show(QStringLiteral("I/O error: actual.txt: %1").arg(*reason));
+        s_.errors.show(ErrorKind::ActualText,
+                       QStringLiteral("I/O error: actual.txt: %1").arg(*reason));
         return;
     }
     const FileHead& file = std::get<FileHead>(head);

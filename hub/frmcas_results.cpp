@@ -7,7 +7,8 @@ namespace zorvat {
 
 bool TfrmCas::putOnClipboard(const QString& text) {
     if (const auto error = s_.clipboard.setText(text)) {
-        s_.errors.show(QStringLiteral("Cannot open clipboard: %1").arg(*error));
+        s_.errors.show(ErrorKind::Clipboard,
+                       QStringLiteral("Cannot open clipboard: %1").arg(*error));
         return false;
     }
     return true;

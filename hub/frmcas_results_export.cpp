@@ -39,7 +39,8 @@ void TfrmCas::saveResultsCsv(const QString& file) {
     resultsStore_->exportCsv(
         file, [window = QPointer<TfrmCas>(this)](std::optional<QString> error) {
             if (window && error)
-                window->s_.errors.show(QStringLiteral("Výsledky nelze uložit: %1").arg(*error));
+                window->s_.errors.show(ErrorKind::Export,
+                                       QStringLiteral("Výsledky nelze uložit: %1").arg(*error));
         });
 }
 

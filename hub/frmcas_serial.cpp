@@ -13,6 +13,12 @@ void TfrmCas::probePorts() {
         }
     }
     CBUvod->setCurrentIndex(-1);
+    // An empty list gives no clue why; a newcomer is told what to do.
+    const bool none = CBUvod->count() == 0;
+    CBUvod->setPlaceholderText(none ? QStringLiteral("žádný") : QString());
+    CBUvod->setToolTip(none ? QStringLiteral("Nenalezen žádný sériový port. Připojte převodník "
+                                             "a spusťte program znovu.")
+                            : QString());
 }
 
 void TfrmCas::CBUvodChange() {

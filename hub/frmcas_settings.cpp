@@ -17,12 +17,20 @@ void selectStored(QComboBox* list, int index) {
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
 
+// Kept on the screens as they are now: a window can be neither bigger than the desktop nor
+// out of reach.
 QRect storedGeometry(const SettingsFile& ini, const char* section, QRect def) {
     const int left = ini.readInt(section, "Left", def.left());
     const int height = ini.readInt(section, "Height", def.height());
     const int top = ini.readInt(section, "Top", def.top());
     const int width = ini.readInt(section, "Width", def.width());
-    return {left, top, width, height};
+    return onScreens(left, top, width, height, availableScreens());
+}
+
+// Longer than any board shows, short enough that a damaged file cannot swamp the labels.
+QString storedCaption(const SettingsFile& ini, const char* key) {
+    constexpr qsizetype kLongestCaption = 65536;
+    return ini.readString("LED", key).left(kLongestCaption);
 }
 
 bool writeGeometry(SettingsFile& ini, const char* section, const QRect& r) {
@@ -33,6 +41,11 @@ bool writeGeometry(SettingsFile& ini, const char* section, const QRect& r) {
 } // namespace
 
 void TfrmCas::readMainSettings(const SettingsFile& ini) {
+    if (!ini.loadProblem().isEmpty())
+        s_.errors.show(ErrorKind::SettingsRead,
+                       QStringLiteral("Soubor nastavení %1 nelze přečíst: %2. Platí výchozí "
+                                      "nastavení a soubor se nepřepíše.")
+                           .arg(QDir::toNativeSeparators(ini.path()), ini.loadProblem()));
     setOuterGeometry(this, storedGeometry(ini, "Cas", {0, 10, 462, 328}));
     selectStored(CBformat_casu, ini.readInt("Clip", "format", 0));
     selectStored(CBmezicasy, ini.readInt("Clip", "mezi", 0));
@@ -41,15 +54,18 @@ void TfrmCas::readMainSettings(const SettingsFile& ini) {
 
 void TfrmCas::readBoardSettings(const SettingsFile& ini) {
     selectStored(CBFormat, ini.readInt("LED", "Format", 0));
-    edtM0->setText(ini.readString("LED", "M0"));
-    edtM1->setText(ini.readString("LED", "M1"));
-    edtM2->setText(ini.readString("LED", "M2"));
-    edtMR->setText(ini.readString("LED", "MR"));
+    edtM0->setText(storedCaption(ini, "M0"));
+    edtM1->setText(storedCaption(ini, "M1"));
+    edtM2->setText(storedCaption(ini, "M2"));
+    edtMR->setText(storedCaption(ini, "MR"));
     setOuterGeometry(frmLED_.get(), storedGeometry(ini, "LED", {450, 10, 462, 328}));
 }
 
 // Writes stop at the first failure, which is reported; the caller keeps the window open.
+// A file reported unreadable at start is left as it is, without a second complaint.
 bool TfrmCas::writeSettings(SettingsFile& ini) {
+    if (!ini.loadProblem().isEmpty())
+        return true;
     const int typ = CBverze->currentIndex();
     const bool ok = ini.writeInt("LED", "Format", CBFormat->currentIndex()) &&
                     ini.writeString("LED", "M0", edtM0->text()) &&
@@ -63,6 +79,7 @@ bool TfrmCas::writeSettings(SettingsFile& ini) {
                     ini.writeInt("Clip", "mezi", CBmezicasy->currentIndex());
     if (!ok)
         s_.errors.show(
+            ErrorKind::SettingsWrite,
             QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(ini.path())));
     return ok;
 }

@@ -24,7 +24,7 @@ bool TfrmCas::preved_cas(const QString& cas) {
     const PrevedResult r = zorvat::preved_cas(cas);
     state_.data_out = r.data_out;
     if (r.error)
-        s_.errors.show(*r.error);
+        s_.errors.show(ErrorKind::NotANumber, *r.error);
     return !r.error;
 }
 

@@ -48,10 +48,14 @@ void TfrmCas::CBFormatChange() {
     nastav_typ();
 }
 
+// The list is only seen before the greeting: the whole version step runs, so the greeting and
+// the attempts are read as the chosen firmware sends them.
 void TfrmCas::CBverzeChange() {
     if (const int item = CBverze->currentIndex(); item >= 0)
         state_.verze = versionTable()[item].verze;
-    Nastaveni();
+    nastav_typ();
+    if (edition_ == Edition::FourSplit)
+        Nastaveni();
 }
 
 // The display precision as chosen in the intro panel.

@@ -24,8 +24,7 @@ void TfrmCas::connectHandlers() {
     // program makes.
     connect(CBUvod, &QComboBox::activated, this, [this] { CBUvodChange(); });
     connect(CBFormat, &QComboBox::activated, this, [this] { CBFormatChange(); });
-    if (edition_ == Edition::FourSplit)
-        connect(CBverze, &QComboBox::activated, this, [this] { CBverzeChange(); });
+    connect(CBverze, &QComboBox::activated, this, [this] { CBverzeChange(); });
     connect(CBCas, &QComboBox::activated, this, [this] { CBCasChange(); });
     connect(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });
     connect(SB_zobr, &QPushButton::clicked, this, [this] { SB_zobrClick(); });
@@ -138,6 +137,10 @@ void TfrmCas::schovat_form(bool co) {
 void TfrmCas::FormKeyDown(int key, Qt::KeyboardModifiers, std::optional<qint64> pressedMs) {
     if (key == Qt::Key_Space && state_.t_cas)
         mezicas(pressedMs);
+}
+
+void TfrmCas::keyPressedElsewhere(const QKeyEvent& e) {
+    FormKeyDown(e.key(), e.modifiers(), keyPressMoment(e, s_.clock));
 }
 
 // Keys a control leaves unused travel up to the window, Ctrl+Space from an edit box among

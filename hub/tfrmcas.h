@@ -138,6 +138,9 @@ public:
     // pressedMs: when the key went down, on the monotonic clock; the moment it is handled
     // when the platform gave no usable stamp.
     void FormKeyDown(int key, Qt::KeyboardModifiers shift, std::optional<qint64> pressedMs = {});
+    // A key pressed in another window of the program (the board, an error box): the space bar
+    // takes a split there as here.
+    void keyPressedElsewhere(const QKeyEvent& e);
 
     // The whole results list (frmcas_results_export.cpp).
     void restoreResults(const std::vector<QString>& entries);

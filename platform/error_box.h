@@ -5,11 +5,22 @@
 
 namespace zorvat {
 
+// What a box reports; one box of a kind is on screen at a time.
+enum class ErrorKind {
+    SettingsRead,
+    SettingsWrite,
+    ActualText,
+    NotANumber,
+    Clipboard,
+    Journal,
+    Export,
+};
+
 // The standard error box of the windowing system.
 class ErrorBox {
 public:
     virtual ~ErrorBox() = default;
-    virtual void show(const QString& text) = 0;
+    virtual void show(ErrorKind kind, const QString& text) = 0;
 };
 
 } // namespace zorvat

@@ -5,19 +5,34 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <map>
+
+class QKeyEvent;
+class QMessageBox;
 
 namespace zorvat {
 
 // The error box, shown without waiting for OK: a handler that reports an error goes on at
 // once, so the device stream keeps being decoded while the box is up. It sits over the main
-// window, never on the board's screen.
+// window, never on the board's screen, and never takes the keyboard: the timekeeper's next
+// space press is a split, not an OK. A failure of a kind already on screen updates that box.
 class QtErrorBox final : public ErrorBox {
 public:
-    void setParentWindow(QWidget* window) { parent_ = window; }
-    void show(const QString& text) override;
+    using KeyPressed = std::function<void(const QKeyEvent&)>;
+
+    // The space bar pressed in a box (if a window manager lets it have the keyboard after
+    // all) goes to keyPressed, as if pressed in the main window.
+    void setParentWindow(QWidget* window, KeyPressed keyPressed = {});
+    void show(ErrorKind kind, const QString& text) override;
+
+    // The box of that kind on screen now, if any.
+    QMessageBox* shown(ErrorKind kind) const;
 
 private:
     QPointer<QWidget> parent_;
+    KeyPressed keyPressed_;
+    std::map<ErrorKind, QPointer<QMessageBox>> open_;
 };
 
 } // namespace zorvat

@@ -3,9 +3,10 @@
 
 #include "file_content.h"
 #include "local_text.h"
+#include "regular_file.h"
 
 #include <QByteArrayList>
-#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <SimpleIni.h>
@@ -83,21 +84,42 @@ SettingsFile::SettingsFile(QString path) : m_path(std::move(path)), m_ini(std::m
     // Bytes are kept as they are; decoding is done per value when read.
     m_ini->data.SetUnicode(false);
     m_ini->data.SetSpaces(false);
-    QFile file(m_path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray content = iniBytes(file.readAll());
-        const SI_Error rc = m_ini->data.LoadData(content.constData(), size_t(content.size()));
-        m_loadFailed = file.error() != QFileDevice::NoError || rc < 0;
-        m_ini->trailingComments = trailingComments(content);
-    } else {
-        m_loadFailed = file.exists();
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    // A folder in its place is nothing a user wrote; it reads as empty, as a missing file.
+    if (info.isDir()) {
+        m_loadFailed = true;
+        return;
     }
+    // Only a regular file of sane size: a link to a device or a FIFO must neither feed the
+    // program without end nor block its start.
+    const auto head = readFileHead(m_path, kMostBytes);
+    if (const auto* reason = std::get_if<QString>(&head)) {
+        m_loadFailed = true;
+        m_loadProblem = *reason;
+        return;
+    }
+    const FileHead& file = std::get<FileHead>(head);
+    if (!file.whole) {
+        m_loadFailed = true;
+        m_loadProblem = QStringLiteral("je větší než %1 MiB").arg(kMostBytes / (1024 * 1024));
+        return;
+    }
+    const QByteArray content = iniBytes(file.bytes);
+    const SI_Error rc = m_ini->data.LoadData(content.constData(), size_t(content.size()));
+    m_loadFailed = rc < 0;
+    m_ini->trailingComments = trailingComments(content);
 }
 
 SettingsFile::~SettingsFile() = default;
 
 const QString& SettingsFile::path() const {
     return m_path;
+}
+
+const QString& SettingsFile::loadProblem() const {
+    return m_loadProblem;
 }
 
 int SettingsFile::readInt(const char* section, const char* key, int def) const {

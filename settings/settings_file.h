@@ -13,11 +13,18 @@ class SettingsFile {
 public:
     // Loads the file as it is on disk now; a missing or unreadable file reads as empty.
     explicit SettingsFile(QString path);
+
+    // The most bytes a settings file is read from; a bigger one is left alone. Far more than
+    // settings take, even with comments and captions kept from other programs.
+    static constexpr qint64 kMostBytes = 16 * 1024 * 1024;
     ~SettingsFile();
     SettingsFile(const SettingsFile&) = delete;
     SettingsFile& operator=(const SettingsFile&) = delete;
 
     const QString& path() const;
+    // Why the file there could not be read (not a regular file, too big, no access); empty
+    // when it was read or is missing. A file that could not be read is never rewritten.
+    const QString& loadProblem() const;
 
     // Decimal integer with optional sign; anything else, or nothing, gives def.
     int readInt(const char* section, const char* key, int def) const;
@@ -37,6 +44,7 @@ private:
     std::unique_ptr<Ini> m_ini;
     // Set when the file exists but could not be read: rewriting it would lose its content.
     bool m_loadFailed = false;
+    QString m_loadProblem;
 };
 
 } // namespace zorvat

@@ -61,7 +61,8 @@ public:
         QMetaObject::invokeMethod(
             &loop_,
             [&errors = errors_, why] {
-                errors.show(QStringLiteral("Výsledky se neukládají do deníku: %1").arg(why));
+                errors.show(ErrorKind::Journal,
+                            QStringLiteral("Výsledky se neukládají do deníku: %1").arg(why));
             },
             Qt::QueuedConnection);
     }
@@ -105,7 +106,8 @@ int runProgram(int argc, char** argv, Edition edition,
     const auto frmCas = startWindow(
         edition, Services{clock, timers, serial, errors, *companion, clipboard, sounds, wait},
         programSettingsFile(), companionLink, {&journalLink});
-    errors.setParentWindow(frmCas.get());
+    errors.setParentWindow(frmCas.get(),
+                           [w = frmCas.get()](const QKeyEvent& e) { w->keyPressedElsewhere(e); });
     frmCas->setResultsStore(&journalLink);
     frmCas->restoreResults(restored);
     frmCas->show();

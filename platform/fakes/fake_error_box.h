@@ -3,6 +3,7 @@
 
 #include "error_box.h"
 
+#include <QList>
 #include <QStringList>
 
 namespace zorvat {
@@ -10,7 +11,11 @@ namespace zorvat {
 class FakeErrorBox final : public ErrorBox {
 public:
     QStringList shown;
-    void show(const QString& text) override { shown << text; }
+    QList<ErrorKind> kinds;
+    void show(ErrorKind kind, const QString& text) override {
+        shown << text;
+        kinds << kind;
+    }
 };
 
 } // namespace zorvat

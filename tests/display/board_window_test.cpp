@@ -22,7 +22,8 @@ QFontMetrics boardMetrics(int pt) {
 class BoardWindow : public testing::Test {
 protected:
     BoardWindow() {
-        texts.team = QStringLiteral("SDH Horní Dolní");
+        // Short enough for 70 pt in the smallest window below.
+        texts.team = QStringLiteral("Dolní");
         texts.captions = {"Sání", "Koš", "Levý terč", "Rozdíl"};
         texts.rows = {
             {{"Sání", "12,34"}, {"Koš", "23,45"}, {"Levý terč", "31,02"}, {"Rozdíl", "1,17"}}};
@@ -93,11 +94,42 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BoardSizes, testing::Values(QSize(462, 328), QSi
 TEST_F(BoardWindow, LongTeamNameGetsTheSmallRow) {
     texts.team = QString(26, QLatin1Char('X'));
     board.boardChanged(texts);
-    board.resize(462, 328);
+    // Wide enough for the name at 35 pt.
+    board.resize(1000, 328);
     board.PrekresliLED();
     EXPECT_EQ(label("lblSDH")->font().pointSize(), 35);
     EXPECT_EQ(label("lblSDH")->height(), boardMetrics(35).height());
     EXPECT_EQ(label("lblM0")->y(), boardMetrics(35).height());
+}
+
+// Small and odd LED walls: no text is cut, neither the team name nor a row nor the strip.
+TEST_F(BoardWindow, SmallWallsCutNoText) {
+    texts.team = QStringLiteral("SDH Horní Sulkov");
+    board.boardChanged(texts);
+    for (const QSize wall : {QSize(1280, 384), QSize(384, 192), QSize(192, 96)}) {
+        SCOPED_TRACE(testing::Message() << wall.width() << "x" << wall.height());
+        board.resize(wall);
+        board.PrekresliLED();
+        const QLabel* team = label("lblSDH");
+        EXPECT_LE(QFontMetrics(team->font()).horizontalAdvance(texts.team), wall.width());
+        EXPECT_LE(team->geometry().bottom(), label("lblM0")->y() - 1);
+        for (const char* row : {"lblM0", "lblM1", "lblM2", "lblMR", "lblCas0", "lblCas3"}) {
+            const QLabel* l = label(row);
+            EXPECT_LE(l->geometry().right(), wall.width() - 1) << row;
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << row;
+            EXPECT_LE(l->geometry().bottom(), strip()->y() - 1) << row;
+        }
+        EXPECT_LE(strip()->geometry().bottom(), wall.height() - 25 - 1);
+        // Where there is room for readable rows, the name leaves it to them.
+        if (wall.height() >= 192) {
+            EXPECT_GE(label("lblCas0")->font().pointSize(), kSmallestReadablePoints);
+        }
+    }
+    // At 1280 x 384 the rows stand in two columns and use the width.
+    board.resize(1280, 384);
+    board.PrekresliLED();
+    EXPECT_GT(label("lblM2")->x(), 640);
+    EXPECT_GT(label("lblCas3")->geometry().right(), 640 + 1280 / 4);
 }
 
 TEST_F(BoardWindow, ShowsTypedMarkupAsTyped) {

@@ -70,12 +70,12 @@ TEST_F(Startup, PortsHeldElsewhereOrAboveTenAreNotListed) {
 
 TEST_F(Startup, StoredSettingsAreApplied) {
     writeIni(
-        "[Cas]\nLeft=-20\nTop=5000\nWidth=500\nHeight=400\nTyp=458\n"
+        "[Cas]\nLeft=-20\nTop=150\nWidth=500\nHeight=400\nTyp=458\n"
         "[Clip]\nformat=1\nmezi=5\n"
         "[LED]\nFormat=1\nM0=Sání\nM1=Rozdělovač\nM2=\nMR=Ještě delší popisek než dvacet znaků\n"
         "Left=100\nTop=200\nWidth=800\nHeight=600\n");
     start();
-    EXPECT_EQ(frm->frameGeometry(), QRect(-20, 5000, 500, 400));
+    EXPECT_EQ(frm->frameGeometry(), QRect(-20, 150, 500, 400));
     EXPECT_EQ(frm->frmLED()->frameGeometry(), QRect(100, 200, 800, 600));
     EXPECT_EQ(frm->state().verze, 458);
     EXPECT_EQ(ui<QComboBox>("CBverze")->currentIndex(), 3);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -19,5 +20,9 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
     for (const QString& s : l)
         *os << '"' << s.toStdString() << "\" ";
     *os << ']';
+}
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.width() << 'x' << r.height() << (r.x() < 0 ? "" : "+") << r.x()
+        << (r.y() < 0 ? "" : "+") << r.y();
 }
 QT_END_NAMESPACE
