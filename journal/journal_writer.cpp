@@ -85,7 +85,7 @@ struct WriteOne {
     }
     bool operator()(const AttemptEvent& e) {
         return db.run("INSERT INTO events(session, attempt, kind, at) VALUES(?, ?, ?, ?)",
-                      *state.session, state.attempt, QString::fromLatin1(e.kind), e.at);
+                      *state.session, state.attempt, e.kind, e.at);
     }
     bool operator()(const SessionEnd& e) {
         return db.run("UPDATE sessions SET ended = ? WHERE number = ?", e.ended, *state.session);

@@ -35,6 +35,7 @@ TEST_F(JournalSessionTest, ReadsBackWhatARunRecorded) {
         journal.reset();
         journal.linkLost(at(10, 1, 0));
         journal.linkRestored(at(10, 1, 5, 250));
+        journal.bytesDropped(5904, at(10, 2, 0));
         journal.attemptStarted(at(10, 5, 0, 7), 301000);
         journal.split(1, 999, QStringLiteral("9,99"), QString());
         EXPECT_TRUE(journal.resultsAdded({trackEntry(QStringLiteral("1 23,45"), 1, 2345)}));
@@ -84,9 +85,11 @@ TEST_F(JournalSessionTest, ReadsBackWhatARunRecorded) {
     while (events->next())
         seen << events->text(0) + u' ' + events->text(1) + u' ' + events->text(2);
     EXPECT_TRUE(db->finish(*events));
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("reset - 1"),
-                                 QStringLiteral("link lost 2024-05-12T10:01:00.000+02:00 1"),
-                                 QStringLiteral("link restored 2024-05-12T10:01:05.250+02:00 1")}));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("reset - 1"),
+                           QStringLiteral("link lost 2024-05-12T10:01:00.000+02:00 1"),
+                           QStringLiteral("link restored 2024-05-12T10:01:05.250+02:00 1"),
+                           QStringLiteral("bytes dropped: 5904 2024-05-12T10:02:00.000+02:00 1")}));
 }
 
 // What a run leaves behind, by a crash or a clean close, and what the next start gets back.
