@@ -17,6 +17,7 @@ import os
 import random
 import select
 import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -40,8 +41,11 @@ def rss_kib(pid):
 
 
 def journal_bytes(folder):
-    """The database files, and their write-ahead logs apart (SQLite reuses a log once it
-    has been copied into the database, so a log stays at its largest size)."""
+    """The database files, and their write-ahead logs apart, once the logs have been copied
+    into the databases (SQLite reuses a log, so its size tells little)."""
+    for journal in Path(folder).glob("*.sqlite"):
+        with sqlite3.connect(journal) as db:
+            db.execute("PRAGMA wal_checkpoint(TRUNCATE)")
     files = [f for f in Path(folder).rglob("*") if f.is_file()]
     logs = sum(f.stat().st_size for f in files if f.name.endswith(("-wal", "-shm")))
     return sum(f.stat().st_size for f in files) - logs, logs
