@@ -5,6 +5,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 
 namespace zorvat {
 
@@ -16,6 +17,13 @@ const QString kPath = QStringLiteral("/");
 const QString kInterface = QStringLiteral("org.zorvat.WindowMessages");
 const QString kMethod = QStringLiteral("Message");
 constexpr int kReplyTimeoutMs = 2000;
+// A posted message keeps its place in the companion's queue however long that takes; we stop
+// listening for its answer after this.
+constexpr int kPostedReplyTimeoutMs = 30000;
+
+bool answered(const QDBusMessage& reply) {
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
 
 // The object the companion calls; exported with its public slots.
 class MessageReceiver final : public QObject {
@@ -61,18 +69,35 @@ bool DBusCompanion::windowExists() {
 }
 
 void DBusCompanion::send(int msg, std::int32_t wParam, std::int32_t lParam) {
-    if (!linked_)
+    const AnswerWatch::Way way = watch_.next();
+    if (!linked_ || way == AnswerWatch::Way::Drop)
         return;
     QDBusMessage call =
         QDBusMessage::createMethodCall(kCompanionService, kPath, kInterface, kMethod);
     call << msg << int(wParam) << int(lParam);
+    if (way == AnswerWatch::Way::Post) {
+        post(call);
+        return;
+    }
 
     const BlockingWait::Scope waiting(wait_);
     // BlockWithGui runs a local event loop, so the companion's own calls to us are handled
     // meanwhile (plain Block would deadlock until the time-out). Qt holds back user input
     // there, but everything else runs re-entrantly: posted events, repaints, serial-port
     // reads, and the companion's messages, which may send again. Only our timers are held.
-    bus_.call(call, QDBus::BlockWithGui, kReplyTimeoutMs);
+    watch_.waited(answered(bus_.call(call, QDBus::BlockWithGui, kReplyTimeoutMs)));
+}
+
+// The bus keeps the order of our messages, so a posted one still reaches the companion before
+// any sent after it.
+void DBusCompanion::post(const QDBusMessage& call) {
+    watch_.posted();
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus_.asyncCall(call, kPostedReplyTimeoutMs), receiver_.get());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, receiver_.get(), [this, watcher] {
+        watch_.postEnded(answered(watcher->reply()));
+        watcher->deleteLater();
+    });
 }
 
 } // namespace zorvat

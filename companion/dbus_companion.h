@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "answer_watch.h"
 #include "companion.h"
 
 #include <QDBusConnection>
@@ -23,14 +24,20 @@ public:
     DBusCompanion& operator=(const DBusCompanion&) = delete;
 
     bool windowExists() override;
-    // Waits up to about 2 s for the companion's answer; errors and time-outs are ignored.
+    // While the companion answers, waits up to about 2 s for its answer; otherwise posts the
+    // message without waiting (AnswerWatch). Errors and time-outs are not reported.
     void send(int msg, std::int32_t wParam, std::int32_t lParam) override;
+    // Whether sends wait for the companion's answer now.
+    bool answering() const { return watch_.answering(); }
 
 private:
+    void post(const QDBusMessage& call);
+
     QDBusConnection bus_;
     BlockingWait& wait_;
     std::unique_ptr<QObject> receiver_;
     bool linked_ = false;
+    AnswerWatch watch_;
 };
 
 } // namespace zorvat

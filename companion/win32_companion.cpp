@@ -32,6 +32,17 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
+// Runs on our thread, from its message loop, once the companion has handled a posted message;
+// ours is our own window, which may be gone by then.
+VOID CALLBACK postHandled(HWND companion, UINT, ULONG_PTR ours, LRESULT) {
+    const HWND window = reinterpret_cast<HWND>(ours);
+    if (!IsWindow(window))
+        return;
+    auto* self = reinterpret_cast<Win32Companion*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self)
+        self->postAnswered(companion);
+}
+
 } // namespace
 
 Win32Companion::Win32Companion() {
@@ -61,13 +72,39 @@ void Win32Companion::send(int msg, std::int32_t wParam, std::int32_t lParam) {
     HWND companion = FindWindowW(kCompanionClass, nullptr);
     if (!companion)
         return;
-    DWORD_PTR result = 0;
-    // Not SMTO_BLOCK: while we wait, requests the companion sends us are still handled, so the
-    // two programs cannot deadlock; ABORTIFHUNG and the timeout keep a hung companion from
-    // freezing our screen.
-    SendMessageTimeoutW(companion, static_cast<UINT>(msg), static_cast<WPARAM>(wParam),
-                        static_cast<LPARAM>(lParam), SMTO_NORMAL | SMTO_ABORTIFHUNG, kTimeoutMs,
-                        &result);
+    // A companion that did not answer and has since died never calls back: a new window
+    // starts afresh.
+    if (companion != companion_) {
+        watch_.forget();
+        companion_ = companion;
+    }
+    const auto m = static_cast<UINT>(msg);
+    const auto w = static_cast<WPARAM>(wParam);
+    const auto l = static_cast<LPARAM>(lParam);
+    switch (watch_.next()) {
+    case AnswerWatch::Way::Drop:
+        return;
+    case AnswerWatch::Way::Post:
+        // Sent messages are handled in the order they were sent, the posted ones too.
+        if (SendMessageCallbackW(companion, m, w, l, postHandled,
+                                 reinterpret_cast<ULONG_PTR>(window_)))
+            watch_.posted();
+        return;
+    case AnswerWatch::Way::Wait: {
+        DWORD_PTR result = 0;
+        // Not SMTO_BLOCK: while we wait, requests the companion sends us are still handled, so
+        // the two programs cannot deadlock; ABORTIFHUNG and the timeout keep a hung companion
+        // from freezing our screen.
+        watch_.waited(SendMessageTimeoutW(companion, m, w, l, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                                          kTimeoutMs, &result) != 0);
+        return;
+    }
+    }
+}
+
+void Win32Companion::postAnswered(void* companion) {
+    if (companion == companion_)
+        watch_.postEnded(true);
 }
 
 } // namespace zorvat

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "answer_watch.h"
 #include "companion.h"
 
 namespace zorvat {
@@ -15,11 +16,19 @@ public:
     Win32Companion& operator=(const Win32Companion&) = delete;
 
     bool windowExists() override;
+    // While the companion answers, waits up to about 2 s for its answer; otherwise posts the
+    // message without waiting (AnswerWatch).
     void send(int msg, std::int32_t wParam, std::int32_t lParam) override;
+    // Whether sends wait for the companion's answer now.
+    bool answering() const { return watch_.answering(); }
+    // The companion window has handled a posted message.
+    void postAnswered(void* companion);
 
 private:
-    // HWND, kept as void* so that including this header does not pull in <windows.h>.
+    // HWNDs, kept as void* so that including this header does not pull in <windows.h>.
     void* window_ = nullptr;
+    void* companion_ = nullptr; // the one watch_ knows about
+    AnswerWatch watch_;
 };
 
 } // namespace zorvat

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -35,6 +36,8 @@ public:
         (void)verze, (void)precisionIndex;
     }
     virtual void bytesReceived(const std::vector<StampedByte>& bytes) { (void)bytes; }
+    // Bytes came faster than they could be decoded: this many of the oldest were dropped.
+    virtual void bytesDropped(std::size_t count) { (void)count; }
     virtual void preparationStarted() {}
     virtual void started(const QDateTime& startKQ, qint64 monotonicMs) {
         (void)startKQ, (void)monotonicMs;
@@ -69,6 +72,9 @@ public:
     }
     void bytesReceived(const std::vector<StampedByte>& bytes) override {
         each([&](AttemptEvents& s) { s.bytesReceived(bytes); });
+    }
+    void bytesDropped(std::size_t count) override {
+        each([&](AttemptEvents& s) { s.bytesDropped(count); });
     }
     void preparationStarted() override {
         each([&](AttemptEvents& s) { s.preparationStarted(); });

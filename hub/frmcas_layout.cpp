@@ -121,20 +121,28 @@ void TfrmCas::buildLayout() {
     buildLinkNotice();
 }
 
-// Over the results panel's heading, so that no control moves and the times stay in view.
+// Over the results panel's heading, so that no control moves and the times stay in view; the
+// lost link, created last, lies over a drop notice shown at the same time.
 void TfrmCas::buildLinkNotice() {
-    linkNotice = named(new QLabel(this), "linkNotice");
-    linkNotice->setGeometry(10, 169, 245, 44);
-    linkNotice->setFont(arialBold(12));
-    linkNotice->setAlignment(Qt::AlignCenter);
-    linkNotice->setAutoFillBackground(true);
-    QPalette p = linkNotice->palette();
-    p.setColor(QPalette::Window, kYellow);
-    p.setColor(QPalette::WindowText, kRed);
-    linkNotice->setPalette(p);
-    linkNotice->setText(
-        QStringLiteral("Spojení s časomírou přerušeno!\nPřipojte ji znovu, program čeká."));
-    linkNotice->hide();
+    const auto notice = [this](const char* name, const QString& text) {
+        QLabel* label = named(new QLabel(this), name);
+        label->setGeometry(10, 169, 245, 44);
+        label->setFont(arialBold(12));
+        label->setAlignment(Qt::AlignCenter);
+        label->setAutoFillBackground(true);
+        QPalette p = label->palette();
+        p.setColor(QPalette::Window, kYellow);
+        p.setColor(QPalette::WindowText, kRed);
+        label->setPalette(p);
+        label->setText(text);
+        label->hide();
+        return label;
+    };
+    dropNotice = notice("dropNotice",
+                        QStringLiteral("Příliš mnoho dat z časomíry!\nČást dat byla zahozena."));
+    linkNotice =
+        notice("linkNotice",
+               QStringLiteral("Spojení s časomírou přerušeno!\nPřipojte ji znovu, program čeká."));
 }
 
 void TfrmCas::buildTimePanel() {

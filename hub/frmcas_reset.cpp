@@ -15,9 +15,11 @@ void TfrmCas::resetToIntro() {
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
     s_.serial.close();
-    for (Timer* t : {tmrInWait.get(), tmrVyprs.get(), tmrReconnect.get(), tmrDeferred.get()})
+    for (Timer* t : {tmrInWait.get(), tmrVyprs.get(), tmrReconnect.get(), tmrDeferred.get(),
+                     tmrDropNotice.get()})
         t->setEnabled(false);
     setLinkShown(true);
+    dropNotice->hide();
 
     // The attempt's own reset clears the rows, the banner and the timers of an attempt.
     reset_cas();

@@ -51,10 +51,29 @@ bool TfrmCas::PrijmiByte(std::uint8_t& co) {
 
 void TfrmCas::bytesArrived() {
     const std::vector<StampedByte> batch = s_.serial.takeReceived();
+    std::size_t dropped = s_.serial.takeDropped();
     if (!batch.empty())
         events_.bytesReceived(batch);
     state_.received.insert(state_.received.end(), batch.begin(), batch.end());
+    // They pile up only while a companion send waits; a flood must not pile up without end.
+    if (state_.received.size() > SerialPort::kMaxWaiting) {
+        const std::size_t excess = state_.received.size() - SerialPort::kMaxWaiting;
+        state_.received.erase(state_.received.begin(),
+                              state_.received.begin() + std::ptrdiff_t(excess));
+        dropped += excess;
+    }
+    if (dropped > 0)
+        bytesDropped(dropped);
     consumeBytes();
+}
+
+// Told once per flood: the notice stays while bytes keep being dropped, and goes ten seconds
+// after the last of them.
+void TfrmCas::bytesDropped(std::size_t count) {
+    events_.bytesDropped(count);
+    dropNotice->show();
+    tmrDropNotice->setEnabled(false);
+    tmrDropNotice->setEnabled(true);
 }
 
 // While a companion send is in flight the thread counts as blocked, as with the blocking send

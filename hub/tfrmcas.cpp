@@ -73,6 +73,10 @@ void TfrmCas::createTimers() {
         tmrDeferred->setEnabled(false);
         consumeBytes();
     });
+    tmrDropNotice = s_.timers.create(10000, [this] {
+        tmrDropNotice->setEnabled(false);
+        dropNotice->hide();
+    });
     tmrOdpocet = s_.timers.create(1000, [this] { tmrOdpocetTimer(); });
     tmrPrep = s_.timers.create(2000, [this] { tmrPrepTimer(); });
     // One frame per display refresh, and only while the running time or the moving text

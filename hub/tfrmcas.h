@@ -164,6 +164,7 @@ private:
     void CBUvodChange();
     bool PrijmiByte(std::uint8_t& co);
     void bytesArrived() override;
+    void bytesDropped(std::size_t count);
     void tmrInTimer();
     void tmrVyprsTimer();
     void tmrRS232Timer();
@@ -277,6 +278,8 @@ private:
     QComboBox* CBUvod;
     // Shown over the results panel's heading while the device link is down.
     QLabel* linkNotice;
+    // Shown there for a while when device bytes came faster than they could be decoded.
+    QLabel* dropNotice;
     // Beside the port list: how many results came back from a run that did not end cleanly.
     QLabel* restoreNotice;
 
@@ -286,6 +289,8 @@ private:
     std::unique_ptr<Timer> tmrReconnect;
     // Takes up bytes that arrived while a companion send was in flight.
     std::unique_ptr<Timer> tmrDeferred;
+    // Hides the drop notice once bytes have stopped being dropped for a while.
+    std::unique_ptr<Timer> tmrDropNotice;
     std::unique_ptr<Timer> tmrOdpocet;
     std::unique_ptr<Timer> tmrPrep;
     std::unique_ptr<Timer> tmrCas;

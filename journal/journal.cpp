@@ -243,6 +243,10 @@ void Journal::linkRestored(const QDateTime& now) {
     d_->queue(AttemptEvent{"link restored", storedWallTime(now)});
 }
 
+void Journal::bytesDropped(std::size_t count, const QDateTime& now) {
+    d_->queue(AttemptEvent{QStringLiteral("bytes dropped: %1").arg(count), storedWallTime(now)});
+}
+
 void Journal::flush() {
     d_->commit(false);
 }

@@ -52,6 +52,8 @@ public:
     void reset();
     void linkLost(const QDateTime& now);
     void linkRestored(const QDateTime& now);
+    // Undecoded device bytes were dropped (a flood); an event "bytes dropped: count".
+    void bytesDropped(std::size_t count, const QDateTime& now);
     // Writes buffered bytes, splits and events without waiting for the disk; meant for a
     // coarse timer of the caller's, about once a second.
     void flush();

@@ -52,6 +52,13 @@ CREATE TABLE IF NOT EXISTS device_bytes(
     monotonic_ms INTEGER NOT NULL,
     wall_ms INTEGER NOT NULL,
     PRIMARY KEY(session, seq)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS device_chunks(
+    session INTEGER NOT NULL,
+    seq INTEGER NOT NULL,
+    bytes BLOB NOT NULL,
+    monotonic_ms INTEGER NOT NULL,
+    wall_ms INTEGER NOT NULL,
+    PRIMARY KEY(session, seq)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS events(
     id INTEGER PRIMARY KEY,
     session INTEGER NOT NULL,

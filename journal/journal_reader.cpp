@@ -96,16 +96,39 @@ std::optional<std::vector<ResultRow>> JournalReader::results(qint64 session) {
     return rows;
 }
 
+// A byte a row in files written before reads were kept whole; a read a row since. A file
+// opened read-only may predate the table of reads.
 std::optional<std::vector<StampedByte>> JournalReader::deviceBytes(qint64 session) {
-    SqliteStatement* row = db_ ? db_->query("SELECT value, monotonic_ms, wall_ms FROM "
-                                            "device_bytes WHERE session = ? ORDER BY seq",
-                                            session)
-                               : nullptr;
+    SqliteStatement* hasReads =
+        db_ ? db_->query("SELECT count(*) FROM sqlite_master WHERE name = 'device_chunks'")
+            : nullptr;
+    if (hasReads == nullptr || !hasReads->next())
+        return failed<std::vector<StampedByte>>();
+    const bool reads = hasReads->integer(0) > 0;
+    if (!db_->finish(*hasReads))
+        return failed<std::vector<StampedByte>>();
+    SqliteStatement* row =
+        reads ? db_->query("SELECT seq, value, NULL, monotonic_ms, wall_ms FROM device_bytes "
+                           "WHERE session = ?1 UNION ALL "
+                           "SELECT seq, NULL, bytes, monotonic_ms, wall_ms FROM device_chunks "
+                           "WHERE session = ?1 ORDER BY 1",
+                           session)
+              : db_->query("SELECT seq, value, NULL, monotonic_ms, wall_ms FROM device_bytes "
+                           "WHERE session = ? ORDER BY seq",
+                           session);
     if (row == nullptr)
         return failed<std::vector<StampedByte>>();
     std::vector<StampedByte> bytes;
-    while (row->next())
-        bytes.push_back({std::uint8_t(row->integer(0)), row->integer(1), row->integer(2)});
+    while (row->next()) {
+        const qint64 monotonic = row->integer(3);
+        const qint64 wall = row->integer(4);
+        const std::optional<qint64> value = row->optionalInteger(1);
+        if (value)
+            bytes.push_back({std::uint8_t(*value), monotonic, wall});
+        else
+            for (const char b : row->blob(2))
+                bytes.push_back({std::uint8_t(b), monotonic, wall});
+    }
     if (!db_->finish(*row))
         return failed<std::vector<StampedByte>>();
     return bytes;

@@ -32,7 +32,7 @@ struct ResultRemoved {
     int listIndex;
 };
 struct AttemptEvent {
-    const char* kind;          // "reset", "link lost", "link restored"
+    QString kind;              // "reset", "link lost", "link restored", "bytes dropped: N"
     std::optional<QString> at; // none for a reset
 };
 struct SessionEnd {

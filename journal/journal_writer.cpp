@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal_writer.h"
 
+#include <algorithm>
+
 namespace zorvat {
 
 namespace {
@@ -85,19 +87,30 @@ struct WriteOne {
     }
     bool operator()(const AttemptEvent& e) {
         return db.run("INSERT INTO events(session, attempt, kind, at) VALUES(?, ?, ?, ?)",
-                      *state.session, state.attempt, QString::fromLatin1(e.kind), e.at);
+                      *state.session, state.attempt, e.kind, e.at);
     }
     bool operator()(const SessionEnd& e) {
         return db.run("UPDATE sessions SET ended = ? WHERE number = ?", e.ended, *state.session);
     }
 };
 
+// One row per read off the line: the bytes of one read share their stamps. (Journals written
+// before keep one row per byte in device_bytes; the reader takes both.)
 bool writeBytes(SqliteConnection& db, const std::vector<StampedByte>& bytes, WrittenState& state) {
-    for (const StampedByte& b : bytes)
-        if (!db.run("INSERT INTO device_bytes(session, seq, value, monotonic_ms, wall_ms) "
+    for (auto first = bytes.begin(); first != bytes.end();) {
+        const auto last = std::find_if_not(first, bytes.end(), [&](const StampedByte& b) {
+            return b.monotonicMs == first->monotonicMs && b.wallMs == first->wallMs;
+        });
+        QByteArray chunk;
+        chunk.reserve(last - first);
+        for (auto b = first; b != last; ++b)
+            chunk.append(static_cast<char>(b->value));
+        if (!db.run("INSERT INTO device_chunks(session, seq, bytes, monotonic_ms, wall_ms) "
                     "VALUES(?, ?, ?, ?, ?)",
-                    *state.session, state.nextByteSeq++, qint64(b.value), b.monotonicMs, b.wallMs))
+                    *state.session, state.nextByteSeq++, chunk, first->monotonicMs, first->wallMs))
             return false;
+        first = last;
+    }
     return true;
 }
 

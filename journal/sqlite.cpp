@@ -44,6 +44,17 @@ void SqliteStatement::bind(int index, const std::optional<qint64>& value) {
         sqlite3_bind_null(statement_, index);
 }
 
+void SqliteStatement::bind(int index, const QByteArray& blob) {
+    sqlite3_bind_blob(statement_, index, blob.constData(), static_cast<int>(blob.size()),
+                      SQLITE_TRANSIENT);
+}
+
+QByteArray SqliteStatement::blob(int column) const {
+    // The pointer first, then the size, as SQLite asks.
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    return QByteArray(data, sqlite3_column_bytes(statement_, column));
+}
+
 bool SqliteStatement::next() {
     lastCode_ = sqlite3_step(statement_);
     return lastCode_ == SQLITE_ROW;

@@ -29,6 +29,7 @@ public:
     void bind(int index, const QString& value);
     void bind(int index, const std::optional<qint64>& value);
     void bind(int index, const std::optional<QString>& value);
+    void bind(int index, const QByteArray& blob);
 
     // Steps to the next row; false at the end or on an error (see SqliteConnection::finish).
     bool next();
@@ -38,6 +39,7 @@ public:
     qint64 integer(int column) const { return sqlite3_column_int64(statement_, column); }
     std::optional<qint64> optionalInteger(int column) const;
     QString text(int column) const;
+    QByteArray blob(int column) const;
 
 private:
     sqlite3_stmt* statement_;

@@ -78,6 +78,9 @@ bool PosixSerialPort::openDevice(const QString& device) {
     }
     // Later opens by others fail (root excepted).
     ::ioctl(fd, TIOCEXCL);
+    // Bytes that waited before we opened (a previous run, a device already talking) would be
+    // read as the greeting; only what comes from now on is the device's.
+    ::tcflush(fd, TCIFLUSH);
     askForLowLatency(fd, device);
     fd_ = fd;
     reader_ =
@@ -118,6 +121,10 @@ void PosixSerialPort::setDtr(bool high) {
 
 std::vector<StampedByte> PosixSerialPort::takeReceived() {
     return handoff_.take();
+}
+
+std::size_t PosixSerialPort::takeDropped() {
+    return handoff_.takeDropped();
 }
 
 void PosixSerialPort::close() {

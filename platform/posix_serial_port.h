@@ -27,6 +27,7 @@ public:
     void setDtr(bool high) override;
     bool isOpen() const override { return fd_ >= 0; }
     std::vector<StampedByte> takeReceived() override;
+    std::size_t takeDropped() override;
     void close() override;
 
 private:

@@ -19,11 +19,19 @@ void ReaderHandoff::closed() {
     ++generation_;
     const std::lock_guard lock(mutex_);
     waiting_.clear();
+    dropped_ = 0;
 }
 
 std::vector<StampedByte> ReaderHandoff::take() {
     const std::lock_guard lock(mutex_);
-    return std::exchange(waiting_, {});
+    std::vector<StampedByte> taken(waiting_.begin(), waiting_.end());
+    waiting_.clear();
+    return taken;
+}
+
+std::size_t ReaderHandoff::takeDropped() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(dropped_, 0);
 }
 
 void ReaderHandoff::arrived(const std::uint8_t* bytes, std::size_t count, unsigned generation) {
@@ -33,6 +41,12 @@ void ReaderHandoff::arrived(const std::uint8_t* bytes, std::size_t count, unsign
         const std::lock_guard lock(mutex_);
         for (std::size_t i = 0; i < count; ++i)
             waiting_.push_back({bytes[i], monotonic, wall});
+        // A line faster than the window can decode must not grow without end.
+        if (waiting_.size() > SerialPort::kMaxWaiting) {
+            const std::size_t excess = waiting_.size() - SerialPort::kMaxWaiting;
+            waiting_.erase(waiting_.begin(), waiting_.begin() + std::ptrdiff_t(excess));
+            dropped_ += excess;
+        }
     }
     if (!notifyPending_.exchange(true))
         post(generation, false, {});

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -24,10 +25,12 @@ public:
     explicit ReaderHandoff(SerialPort& port);
 
     // User-interface thread: a new opening, whose generation its reader thread is given; the
-    // end of an opening, whose bytes not yet taken are dropped; the bytes waiting.
+    // end of an opening, whose bytes not yet taken are dropped; the bytes waiting; how many
+    // were dropped because more than SerialPort::kMaxWaiting waited.
     unsigned opened();
     void closed();
     std::vector<StampedByte> take();
+    std::size_t takeDropped();
 
     // Reader thread.
     void arrived(const std::uint8_t* bytes, std::size_t count, unsigned generation);
@@ -40,7 +43,8 @@ private:
     unsigned generation_ = 0;
     QObject notifier_; // lives on the user-interface thread; queued calls land there
     std::mutex mutex_;
-    std::vector<StampedByte> waiting_;
+    std::deque<StampedByte> waiting_;
+    std::size_t dropped_ = 0;
     std::atomic<bool> notifyPending_{false};
 };
 

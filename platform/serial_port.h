@@ -5,6 +5,7 @@
 #include "stamped_byte.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,12 @@ namespace zorvat {
 // that a busy user-interface thread cannot shift a time.
 class SerialPort {
 public:
+    // At most this many received bytes wait to be decoded, here and in the window; beyond it
+    // the oldest are dropped. 9600 baud carries 960 bytes a second, so this is over four
+    // seconds of a line that never pauses, while a device sends a few dozen bytes an attempt
+    // and the window is held up for two seconds at most (a companion that does not answer).
+    static constexpr std::size_t kMaxWaiting = 4096;
+
     virtual ~SerialPort() = default;
     // False when the port does not exist or is held elsewhere.
     virtual bool open(const QString& comName) = 0;
@@ -29,6 +36,8 @@ public:
     virtual bool isOpen() const = 0;
     // The bytes received since the last call, oldest first. Empty when the port is closed.
     virtual std::vector<StampedByte> takeReceived() = 0;
+    // How many received bytes were dropped untaken since the last call (kMaxWaiting).
+    virtual std::size_t takeDropped() = 0;
     // Closing a closed port does nothing; bytes not yet taken are lost with it.
     virtual void close() = 0;
 

@@ -63,6 +63,9 @@ bool Win32SerialPort::open(const QString& comName) {
         return false;
     }
     SetupComm(port, kQueueBytes, kQueueBytes);
+    // Bytes that waited before we opened (a previous run, a device already talking) would be
+    // read as the greeting; only what comes from now on is the device's.
+    PurgeComm(port, PURGE_RXCLEAR);
     comName_ = comName;
     port_ = port;
     stop_ = stop;
@@ -114,6 +117,10 @@ void Win32SerialPort::setDtr(bool high) {
 
 std::vector<StampedByte> Win32SerialPort::takeReceived() {
     return handoff_.take();
+}
+
+std::size_t Win32SerialPort::takeDropped() {
+    return handoff_.takeDropped();
 }
 
 void Win32SerialPort::close() {

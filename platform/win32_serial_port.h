@@ -26,6 +26,7 @@ public:
     void setDtr(bool high) override;
     bool isOpen() const override { return port_ != nullptr; }
     std::vector<StampedByte> takeReceived() override;
+    std::size_t takeDropped() override;
     void close() override;
 
 private:

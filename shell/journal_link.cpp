@@ -60,6 +60,11 @@ void JournalLink::bytesReceived(const std::vector<StampedByte>& bytes) {
     flushSoon();
 }
 
+void JournalLink::bytesDropped(std::size_t count) {
+    post([count, now = clock_.now()](Journal& j) { j.bytesDropped(count, now); });
+    flushSoon();
+}
+
 void JournalLink::started(const QDateTime& startKQ, qint64 monotonicMs) {
     post([startKQ, monotonicMs](Journal& j) { j.attemptStarted(startKQ, monotonicMs); });
     flushSoon();

@@ -32,6 +32,7 @@ public:
     JournalLink& operator=(const JournalLink&) = delete;
 
     void bytesReceived(const std::vector<StampedByte>& bytes) override;
+    void bytesDropped(std::size_t count) override;
     void started(const QDateTime& startKQ, qint64 monotonicMs) override;
     void split(int row, qint32 value, const QString& text, const QString& caption) override;
     void resultDeleted(int index) override;

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 #include <deque>
+#include <utility>
 
 namespace zorvat {
 
@@ -26,6 +27,8 @@ public:
     int closes = 0;
     bool configured = false;
     bool deliveryHeld = false;
+    // Bytes the port dropped before they could be taken, as a flood makes a real one drop.
+    std::size_t dropped = 0;
 
     bool open(const QString& comName) override;
     bool reopen() override { return open(lastOpened_); }
@@ -34,6 +37,8 @@ public:
     void setDtr(bool high) override;
     bool isOpen() const override { return !openName.isEmpty(); }
     std::vector<StampedByte> takeReceived() override;
+    // What dropped says, once.
+    std::size_t takeDropped() override { return std::exchange(dropped, 0); }
     void close() override;
 
     // Bytes arriving now; ignored while the port is closed, as on a real line.

@@ -74,6 +74,17 @@ protected:
     static bool appears(Companion& companion) {
         return QTest::qWaitFor([&] { return companion.windowExists(); }, kWaitMs);
     }
+    // A companion answers our first message and quits: sends wait for an answer from here on,
+    // whoever takes its name next.
+    static void hearAnAnswer(DBusCompanion& companion) {
+        CompanionProcess first({"--exit-after", "1"});
+        ASSERT_TRUE(appears(companion));
+        EXPECT_FALSE(companion.answering());
+        companion.send(1494, 0, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return companion.answering(); }, kWaitMs));
+        ASSERT_EQ(first.exitCode(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !companion.windowExists(); }, kWaitMs));
+    }
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     QtTimerFactory timers;
@@ -148,6 +159,7 @@ TEST_F(DBusCompanionTest, RequestDuringOurSendIsHandledWithoutWaitingForTheTimeo
     HoldRecorder holds;
     BlockingWait holding(holds);
     auto companion = link(holding);
+    ASSERT_NO_FATAL_FAILURE(hearAnAnswer(*companion));
     CompanionProcess tool({"--send-on", "1495=1490:2:3"});
     ASSERT_TRUE(appears(*companion));
 
@@ -175,6 +187,7 @@ TEST_F(DBusCompanionTest, RequestDuringOurSendIsHandledWithoutWaitingForTheTimeo
 
 TEST_F(DBusCompanionTest, HungCompanionIsGivenUpAfterAboutTwoSecondsWithTimersHeld) {
     auto companion = link(wait);
+    ASSERT_NO_FATAL_FAILURE(hearAnAnswer(*companion));
     CompanionProcess tool({"--hang"});
     ASSERT_TRUE(appears(*companion));
     int fired = 0;
@@ -193,6 +206,40 @@ TEST_F(DBusCompanionTest, HungCompanionIsGivenUpAfterAboutTwoSecondsWithTimersHe
     EXPECT_GE(fired, 1) << "came due during the wait: runs after release";
     EXPECT_EQ(tool.lines(1), QStringList{"1495 0 0"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 3; }, kWaitMs)) << "runs on afterwards";
+}
+
+// One send that ran out of time is enough: the next ones go out without waiting, in order
+// behind it, until the companion answers one of them.
+TEST_F(DBusCompanionTest, AfterATimeOutSendsDoNotWaitUntilTheCompanionAnswersAgain) {
+    HoldRecorder holds;
+    BlockingWait holding(holds);
+    auto companion = link(holding);
+    ASSERT_NO_FATAL_FAILURE(hearAnAnswer(*companion));
+    {
+        CompanionProcess hung({"--hang"});
+        ASSERT_TRUE(appears(*companion));
+        companion->send(1495, 0, 0);
+        EXPECT_FALSE(companion->answering());
+        QElapsedTimer clock;
+        clock.start();
+        for (int row = 1; row <= 3; ++row)
+            companion->send(1495, row, row * 100);
+        EXPECT_LT(clock.elapsed(), 500);
+        EXPECT_EQ(holds.changes, (std::vector<bool>{true, false})) << "only the first waited";
+        // A companion that is only slow still gets them all, in order.
+        EXPECT_EQ(hung.lines(4),
+                  (QStringList{"1495 0 0", "1495 1 100", "1495 2 200", "1495 3 300"}));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !companion->windowExists(); }, kWaitMs));
+
+    CompanionProcess back({});
+    ASSERT_TRUE(appears(*companion));
+    companion->send(1491, 6, 12345);
+    EXPECT_EQ(holds.changes.size(), 2u) << "not waited for: it asks whether the companion is back";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return companion->answering(); }, kWaitMs));
+    companion->send(1492, 2, 13000);
+    EXPECT_EQ(holds.changes, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(back.lines(2), (QStringList{"1491 6 12345", "1492 2 13000"}));
 }
 
 TEST_F(DBusCompanionTest, SecondInstanceStaysDownAndLeavesTheNameToTheFirst) {

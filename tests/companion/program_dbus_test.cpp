@@ -2,11 +2,14 @@
 // The real program, offscreen, with zorvat-companion as a separate process on the private
 // session bus of the test run.
 #include "companion_process.h"
+#include "driven_program.h"
+#include "pseudo_terminal.h"
 #include "qt_printers.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,15 +55,53 @@ TEST(ProgramOverDBus, MessagesGoEachWay) {
     EXPECT_TRUE(program.running());
 }
 
-TEST(ProgramOverDBus, AHungCompanionIsGivenUpAfterAboutTwoSeconds) {
+// Nothing is known of a companion until it answers: start-up's two messages do not wait for
+// it, and the window is shown at once.
+TEST(ProgramOverDBus, AHungCompanionHoldsUpNeitherStartUpNorTheNextMessage) {
+    QTemporaryDir root;
     CompanionProcess tool({QStringLiteral("--hang")});
-    ProgramProcess program;
-    ASSERT_EQ(tool.lines(1).size(), 1);
-    QElapsedTimer between;
-    between.start();
-    // The second message of the version step comes once the first has been given up.
-    ASSERT_EQ(tool.lines(2).size(), 2);
-    EXPECT_GE(between.elapsed(), 1500);
-    EXPECT_LE(between.elapsed(), 4000);
-    EXPECT_TRUE(program.running());
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    Program program(root.filePath("program"), root.path(), root.filePath("data"), "COM1",
+                    Program::Bus::Session);
+    ASSERT_TRUE(program.line("READY")) << "the window is shown";
+    const qint64 shownMs = sinceStart.elapsed();
+    std::printf("window shown %lld ms after start\n", static_cast<long long>(shownMs));
+    // Each message used to wait two seconds before the window was shown.
+    EXPECT_LT(shownMs, 1000);
+    EXPECT_EQ(tool.lines(2).size(), 2) << "start-up told the companion twice";
+}
+
+// The journal has an attempt's results as soon as their bytes are decoded, whatever the
+// companion does; a kill right after loses none of them.
+TEST(ProgramOverDBus, WithAHungCompanionResultsAreSafeWithinMillisecondsOfTheirBytes) {
+    QTemporaryDir root;
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.isValid());
+    ASSERT_TRUE(QFile::link(pty.slavePath(), root.filePath("com1")));
+    CompanionProcess tool({QStringLiteral("--hang")});
+    const QString folder = root.filePath("program");
+    const QString data = root.filePath("data");
+    const QStringList results{"1 12,34", "2 15,67"};
+    {
+        Program program(folder, root.path(), data, "COM1", Program::Bus::Session);
+        ASSERT_EQ(program.line("READY"), QStringLiteral("1"));
+        // Firmware 4.58, two tracks; the companion hears of the settings (1490) once the
+        // greeting has been read.
+        ASSERT_TRUE(pty.send(QByteArray::fromHex("00250100aa")));
+        ASSERT_EQ(tool.lines(3).size(), 3);
+        QElapsedTimer sinceBytes;
+        sinceBytes.start();
+        ASSERT_TRUE(pty.send(QByteArray::fromHex("abba02012345ba05015678")));
+        // Listed only once the journal has them on disk.
+        ASSERT_EQ(program.list(2, 0), results);
+        const qint64 listedMs = sinceBytes.elapsed();
+        program.killHard();
+        std::printf("results safe %lld ms after their bytes\n", static_cast<long long>(listedMs));
+        EXPECT_LE(listedMs, 50);
+    }
+    Program again(folder, root.path(), data, "COM1");
+    EXPECT_EQ(again.line("NOTE"), QString::fromUtf8("Obnoveny 2 výsledky z předchozího běhu"));
+    ASSERT_TRUE(again.line("READY"));
+    EXPECT_EQ(again.list(2), results);
 }

@@ -81,6 +81,46 @@ TEST_F(Link, BytesArrivingDuringACompanionSendAreDecodedAfterIt) {
     EXPECT_EQ(companion.sent, (Sent{{1495, 0, 0}, {1495, 1, 50}, {1491, 6, 12345}}));
 }
 
+// A flood piles up while a companion send waits: beyond SerialPort::kMaxWaiting the oldest
+// bytes go, the loss is told, and a notice stays until ten seconds pass without a loss.
+TEST_F(Link, AFloodKeepsABoundedBacklogAndTellsOfTheLoss) {
+    struct Drops final : AttemptEvents {
+        std::vector<std::size_t> counts;
+        void bytesDropped(std::size_t count) override { counts.push_back(count); }
+    } drops;
+    greet(458, 0x51);
+    frm->subscribe(drops);
+    const QLabel* notice = ui<QLabel>("dropNotice");
+    const QString contacts = ui<QLabel>("lblTerce")->text();
+    EXPECT_FALSE(notice->isVisibleTo(frm.get()));
+    companion.whileSending = [this](int) {
+        companion.whileSending = nullptr;
+        const BlockingWait::Scope waiting(wait);
+        // The first 100 go, a target-type command among them; the rest are ignored bytes.
+        std::vector<std::uint8_t> flood(SerialPort::kMaxWaiting + 100, 0x00);
+        flood[0] = 0xA1;
+        serial.feed(flood.begin(), flood.end());
+        EXPECT_EQ(frm->state().received.size(), SerialPort::kMaxWaiting);
+    };
+    serial.feed({0xAB});
+    EXPECT_TRUE(frm->state().received.empty()) << "decoded once the send returned";
+    EXPECT_EQ(ui<QLabel>("lblTerce")->text(), contacts) << "the dropped command did nothing";
+    EXPECT_EQ(drops.counts, std::vector<std::size_t>{100});
+    EXPECT_TRUE(notice->isVisibleTo(frm.get()));
+
+    // The port dropped some before the window could take them: told as well.
+    time.advance(9000);
+    serial.dropped = 7;
+    serial.feed({0x00});
+    EXPECT_EQ(drops.counts, (std::vector<std::size_t>{100, 7}));
+    time.advance(9999);
+    EXPECT_TRUE(notice->isVisibleTo(frm.get()));
+    time.advance(1);
+    EXPECT_FALSE(notice->isVisibleTo(frm.get()));
+    serial.feed({0x00});
+    EXPECT_EQ(drops.counts.size(), 2u) << "nothing dropped, nothing told";
+}
+
 TEST_F(Link, ABurstIsDecodedAtOnce) {
     greet(458, 0x54);
     serial.feed({0xAB, 0xBA, 0x02, 0x01, 0x23, 0x45, 0xBA, 0x05, 0x01, 0x56, 0x78,

@@ -3,6 +3,7 @@
 #include "child_process.h"
 #include "journal_file.h"
 #include "journal_fixture.h"
+#include "sqlite.h"
 
 using namespace zorvat;
 using namespace zorvat::test;
@@ -35,6 +36,7 @@ TEST_F(JournalSessionTest, ReadsBackWhatARunRecorded) {
         journal.reset();
         journal.linkLost(at(10, 1, 0));
         journal.linkRestored(at(10, 1, 5, 250));
+        journal.bytesDropped(5904, at(10, 2, 0));
         journal.attemptStarted(at(10, 5, 0, 7), 301000);
         journal.split(1, 999, QStringLiteral("9,99"), QString());
         EXPECT_TRUE(journal.resultsAdded({trackEntry(QStringLiteral("1 23,45"), 1, 2345)}));
@@ -84,9 +86,45 @@ TEST_F(JournalSessionTest, ReadsBackWhatARunRecorded) {
     while (events->next())
         seen << events->text(0) + u' ' + events->text(1) + u' ' + events->text(2);
     EXPECT_TRUE(db->finish(*events));
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("reset - 1"),
-                                 QStringLiteral("link lost 2024-05-12T10:01:00.000+02:00 1"),
-                                 QStringLiteral("link restored 2024-05-12T10:01:05.250+02:00 1")}));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("reset - 1"),
+                           QStringLiteral("link lost 2024-05-12T10:01:00.000+02:00 1"),
+                           QStringLiteral("link restored 2024-05-12T10:01:05.250+02:00 1"),
+                           QStringLiteral("bytes dropped: 5904 2024-05-12T10:02:00.000+02:00 1")}));
+}
+
+// One read off the line is one row. A journal from before, with a row per byte and no table of
+// reads, still gives its bytes back.
+TEST_F(JournalSessionTest, DeviceBytesAreARowPerReadAndOldJournalsStillRead) {
+    const std::vector<StampedByte> start = burst({0x55, 0xAB}, 1000);
+    const std::vector<StampedByte> final = burst({0xBA, 0x00, 0x14, 0x96, 0x00}, 31000);
+    std::vector<StampedByte> recorded = start;
+    recorded.insert(recorded.end(), final.begin(), final.end());
+    {
+        Journal journal(folder());
+        journal.beginSession(at(9, 58, 1), QStringLiteral("d"), QStringLiteral("0.2"));
+        journal.recordBytes(start);
+        journal.recordBytes(final);
+        journal.endSession(at(10, 0, 0));
+    }
+    EXPECT_EQ(JournalReader(folder()).deviceBytes(1), recorded);
+    SqliteProblem problem;
+    {
+        const auto db = SqliteConnection::open(filePath(), false, problem);
+        ASSERT_TRUE(db) << problem.words.toStdString();
+        SqliteStatement* rows = db->query("SELECT count(*) FROM device_chunks");
+        ASSERT_TRUE(rows && rows->next());
+        EXPECT_EQ(rows->integer(0), 2);
+        EXPECT_TRUE(db->finish(*rows));
+        ASSERT_TRUE(db->exec("DROP TABLE device_chunks"));
+        for (std::size_t i = 0; i < recorded.size(); ++i)
+            ASSERT_TRUE(db->run("INSERT INTO device_bytes(session, seq, value, monotonic_ms, "
+                                "wall_ms) VALUES(1, ?, ?, ?, ?)",
+                                qint64(i + 1), qint64(recorded[i].value), recorded[i].monotonicMs,
+                                recorded[i].wallMs));
+    }
+    JournalReader old(folder());
+    EXPECT_EQ(old.deviceBytes(1), recorded) << old.problem().toStdString();
 }
 
 // What a run leaves behind, by a crash or a clean close, and what the next start gets back.

@@ -149,6 +149,73 @@ TEST_F(PosixSerialPortTest, HandsOverBytesInOrderStampedWhenTheyArrived) {
     EXPECT_TRUE(lost_.isEmpty());
 }
 
+// What waited in the line before an open (a killed run's leftovers, a device that was already
+// talking) is not the device's answer to this opening; what comes afterwards is.
+TEST_F(PosixSerialPortTest, BytesWaitingBeforeAnOpenOrAReopenAreDropped) {
+    termios raw{};
+    ASSERT_EQ(::tcgetattr(pty_.master(), &raw), 0);
+    ::cfmakeraw(&raw);
+    ASSERT_EQ(::tcsetattr(pty_.master(), TCSANOW, &raw), 0);
+    const std::function<bool(PosixSerialPort&)> openings[] = {
+        [](PosixSerialPort& p) { return p.open("COM3"); },
+        [](PosixSerialPort& p) { return p.reopen(); },
+    };
+    PosixSerialPort port;
+    collect(port);
+    ASSERT_TRUE(port.open("COM3"));
+    port.close();
+    for (const auto& opening : openings) {
+        got_.clear();
+        ASSERT_TRUE(pty_.send(QByteArray("\x00\x25\x01\x00\xAA", 5)));
+        // Written while nobody had the port open: they wait in its input queue.
+        int waiting = 0;
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                const int fd = ::open(pty_.slavePath().toLocal8Bit().constData(),
+                                      O_RDONLY | O_NOCTTY | O_NONBLOCK);
+                ::ioctl(fd, FIONREAD, &waiting);
+                ::close(fd);
+                return waiting == 5;
+            },
+            2000));
+        ASSERT_TRUE(opening(port));
+        port.configure();
+        ASSERT_TRUE(pty_.send(QByteArray("\xAB", 1)));
+        ASSERT_TRUE(pumpUntil([&] { return !got_.empty(); }, 2000));
+        pumpUntil([] { return false; }, 50);
+        ASSERT_EQ(got_.size(), 1u);
+        EXPECT_EQ(got_[0].value, 0xAB);
+        port.close();
+    }
+}
+
+// A line faster than the window takes its bytes: the newest SerialPort::kMaxWaiting wait, the
+// older ones are dropped and counted.
+TEST_F(PosixSerialPortTest, AFloodWaitsBoundedAndTheDroppedAreCounted) {
+    PosixSerialPort port;
+    ASSERT_TRUE(port.open("COM3"));
+    port.configure();
+    constexpr int kSent = 10000;
+    QByteArray flood;
+    for (int i = 0; i < kSent; ++i)
+        flood.append(char(i % 251));
+    // Nobody takes them; the reader thread reads on.
+    ASSERT_TRUE(pty_.send(flood));
+    std::size_t dropped = 0;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            dropped += port.takeDropped();
+            return dropped >= kSent - SerialPort::kMaxWaiting;
+        },
+        5000));
+    EXPECT_EQ(dropped, kSent - SerialPort::kMaxWaiting);
+    const std::vector<StampedByte> kept = port.takeReceived();
+    ASSERT_EQ(kept.size(), SerialPort::kMaxWaiting);
+    EXPECT_EQ(kept.front().value, (kSent - SerialPort::kMaxWaiting) % 251);
+    EXPECT_EQ(kept.back().value, (kSent - 1) % 251);
+    EXPECT_EQ(port.takeDropped(), 0u);
+}
+
 TEST_F(PosixSerialPortTest, ConfigureSets9600EightNoneOneWithoutFlowControl) {
     PosixSerialPort port;
     ASSERT_TRUE(port.open("COM3"));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program over a pseudo-terminal with its journal: killed mid-competition and
 // started again, closed cleanly, and a recorded competition played back through the simulator.
+#include "driven_program.h"
 #include "pseudo_terminal.h"
 
 #include <QDir>
@@ -14,77 +15,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 10000;
-
-// The driven program, copied to a folder of its own with a kq.ini for firmware 4.58.
-class Program {
-public:
-    Program(const QString& folder, const QString& ports, const QString& data, const char* port) {
-        QDir().mkpath(folder);
-        exe_ = QDir(folder).filePath(QStringLiteral("zorvat-d"));
-        if (!QFile::exists(exe_))
-            QFile::copy(QStringLiteral(ZORVAT_PROGRAM_CHILD), exe_);
-        QFile ini(QDir(folder).filePath(QStringLiteral("kq.ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[Cas]\nTyp=458\n");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("ZORVAT_PORTS"), ports);
-        env.insert(QStringLiteral("ZORVAT_DATA"), data);
-        env.insert(QStringLiteral("ZORVAT_TEST_PORT"), QString::fromLatin1(port));
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        process_.setProcessEnvironment(env);
-        process_.setWorkingDirectory(folder);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(exe_, {});
-    }
-    ~Program() {
-        process_.kill();
-        process_.waitForFinished(kWaitMs);
-    }
-
-    // The next line of stdout starting with prefix, without it.
-    std::optional<QString> line(const char* prefix) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!clock.hasExpired(kWaitMs)) {
-            while (process_.canReadLine()) {
-                const QString l = QString::fromUtf8(process_.readLine()).trimmed();
-                if (l.startsWith(QLatin1String(prefix)))
-                    return l.mid(int(qstrlen(prefix))).trimmed();
-            }
-            process_.waitForReadyRead(100);
-        }
-        return std::nullopt;
-    }
-    // The results list, asked for until it has count entries or the wait runs out.
-    QStringList list(int count) {
-        QStringList items;
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            process_.write("list\n");
-            const auto l = line("LIST");
-            items = l && !l->isEmpty() ? l->split('|') : QStringList();
-            if (items.size() == count)
-                break;
-            QThread::msleep(50);
-        } while (!clock.hasExpired(kWaitMs));
-        return items;
-    }
-    void killHard() {
-        process_.kill(); // SIGKILL
-        process_.waitForFinished(kWaitMs);
-    }
-    bool closeCleanly() {
-        process_.write("close\n");
-        return process_.waitForFinished(kWaitMs) && process_.exitStatus() == QProcess::NormalExit;
-    }
-
-private:
-    QString exe_;
-    QProcess process_;
-};
+constexpr int kWaitMs = kProgramWaitMs;
 
 class JournalProgram : public ::testing::Test {
 protected:

@@ -113,12 +113,18 @@ TEST(Win32Companion, ExchangesMessagesWithTheCompanionsWindow) {
               (std::vector<Message>{{1493, -5, 255}, {1490, INT32_MIN, INT32_MAX}, {1494, 0, -1}}));
 
     ASSERT_TRUE(companion.windowExists());
+    // Until the companion has answered, a message is posted without waiting.
+    EXPECT_FALSE(companion.answering());
+    companion.send(1494, 458, 1);
+    ASSERT_TRUE(pumpUntil([&] { return companion.answering(); }));
     const std::vector<Message> sent = {
         {1490, 470, 0x5A}, {1491, 6, 12345}, {1492, 2, -7}, {1495, 4, INT32_MIN}};
     // Synchronous: each is handled (and logged) by the time send returns.
     for (const auto& [msg, wParam, lParam] : sent)
         companion.send(msg, wParam, lParam);
-    EXPECT_EQ(readLog(log), sent);
+    std::vector<Message> logged{{1494, 458, 1}};
+    logged.insert(logged.end(), sent.begin(), sent.end());
+    EXPECT_EQ(readLog(log), logged);
     DeleteFileW(log.c_str());
 }
 
