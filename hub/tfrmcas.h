@@ -140,7 +140,7 @@ public:
     void FormKeyDown(int key, Qt::KeyboardModifiers shift, std::optional<qint64> pressedMs = {});
 
     // The whole results list (frmcas_results_export.cpp).
-    void restoreResults(const std::vector<QString>& entries);
+    void restoreResults(const std::vector<RestoredEntry>& entries);
     QString allResultsText() const;
     void copyAllResults();
     void saveResultsCsv(const QString& file);
@@ -307,6 +307,7 @@ private:
     void pairEntry(int a, int b, std::vector<ResultEntry>& entries);
     ResultEntry resultEntry(const QString& listed, const QString& outputText, bool pair);
     void addResults(const std::vector<ResultEntry>& entries);
+    void listResults(const QStringList& texts, const std::array<QString, 4>& splits);
     struct AttackSlots {
         int A = 0, B = 0, C = 0, D = 0;
     };

@@ -33,9 +33,10 @@ public:
 
     // Begins this run's session. When the latest earlier session has no end (a crash, a kill,
     // a power cut) and no other instance is using the folder, its live results list is copied
-    // into the new session, in order, and returned so that the caller can list it again.
-    std::vector<QString> beginSession(const QDateTime& now, const QString& edition,
-                                      const QString& version);
+    // into the new session, in order, and returned with each entry's splits so that the caller
+    // can list it again.
+    std::vector<RestoredResult> beginSession(const QDateTime& now, const QString& edition,
+                                             const QString& version);
     // The clean close; calls after it are ignored.
     void endSession(const QDateTime& now);
 

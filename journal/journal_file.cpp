@@ -2,6 +2,7 @@
 #include "journal_file.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <filesystem>
 #include <system_error>
@@ -149,6 +150,29 @@ OpenedJournal openJournalForWriting(const QString& folder, bool knownDamaged, in
     if (!opened.db)
         opened.problem = problem;
     return opened;
+}
+
+std::optional<SqliteProblem> damageIn(SqliteConnection& db) {
+    SqliteStatement* check = db.query("PRAGMA quick_check(1)");
+    if (check == nullptr)
+        return db.problem();
+    const bool sound = check->next() && check->text(0) == QLatin1String("ok");
+    if (!db.finish(*check))
+        return db.problem();
+    if (sound)
+        return std::nullopt;
+    db.keepLogAtClose();
+    return SqliteProblem{QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)), true};
+}
+
+std::optional<SqliteProblem> unwritableFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isWritable())
+        return std::nullopt;
+    return SqliteProblem{
+        QDir::toNativeSeparators(folder) + QStringLiteral(": ") +
+            QString::fromStdString(std::make_error_code(std::errc::permission_denied).message()),
+        false};
 }
 
 std::unique_ptr<SqliteConnection> openJournalForReading(const QString& folder,

@@ -16,7 +16,7 @@ std::optional<ResultNumbers> numbersAt(const SqliteStatement& row, int first) {
     return numbers;
 }
 
-std::optional<std::vector<ListedResult>> unfinishedList(SqliteConnection& db) {
+std::optional<std::vector<ListedResult>> unfinishedList(SqliteConnection& db, bool salvage) {
     SqliteStatement* latest =
         db.query("SELECT number, ended IS NULL FROM sessions ORDER BY number DESC LIMIT 1");
     if (latest == nullptr)
@@ -38,9 +38,24 @@ std::optional<std::vector<ListedResult>> unfinishedList(SqliteConnection& db) {
         return std::nullopt;
     while (rows->next())
         list.push_back({{rows->text(0), numbersAt(*rows, 1)}, rows->optionalInteger(5)});
-    if (!db.finish(*rows))
+    if (!db.finish(*rows) && !salvage)
         return std::nullopt;
     return list;
+}
+
+std::optional<AttemptSplits> splitsOf(SqliteConnection& db, qint64 attempt) {
+    SqliteStatement* row =
+        db.query("SELECT row, text, caption FROM splits WHERE attempt = ? ORDER BY id", attempt);
+    if (row == nullptr)
+        return std::nullopt;
+    AttemptSplits splits;
+    // A row taken again in the same attempt shows its latest split, as the board does.
+    while (row->next())
+        if (const qint64 number = row->integer(0); number >= 1 && number <= 4)
+            splits[std::size_t(number - 1)] = SplitCell{row->text(1), row->text(2)};
+    if (!db.finish(*row))
+        return std::nullopt;
+    return splits;
 }
 
 std::optional<bool> holdsSession(SqliteConnection& db, qint64 number, const QString& started) {

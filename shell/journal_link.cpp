@@ -122,4 +122,17 @@ void JournalLink::exportCsv(const QString& file,
     });
 }
 
+std::vector<RestoredEntry> listedAgain(const std::vector<RestoredResult>& restored) {
+    std::vector<RestoredEntry> entries;
+    entries.reserve(restored.size());
+    for (const RestoredResult& r : restored) {
+        RestoredEntry entry{r.text, {}};
+        for (std::size_t row = 0; row < entry.splits.size(); ++row)
+            if (r.splits[row])
+                entry.splits[row] = r.splits[row]->text;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 } // namespace zorvat

@@ -71,4 +71,8 @@ private:
     std::thread thread_;
 };
 
+// The restored entries as the results list takes them: each with the times its attempt showed
+// on the board's rows.
+std::vector<RestoredEntry> listedAgain(const std::vector<RestoredResult>& restored);
+
 } // namespace zorvat

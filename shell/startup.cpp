@@ -94,7 +94,7 @@ int runProgram(int argc, char** argv, Edition edition,
     Journal journal(Journal::defaultFolder());
     JournalProblems problems(app, errors);
     const auto problemsHeard = journal.subscribe(problems);
-    const std::vector<QString> restored = journal.beginSession(
+    const std::vector<RestoredResult> restored = journal.beginSession(
         clock.now(), edition == Edition::Difference ? "d" : "q", QStringLiteral(ZORVAT_VERSION));
 
     // Outlives the window, which reports to it until it is gone.
@@ -107,7 +107,7 @@ int runProgram(int argc, char** argv, Edition edition,
         programSettingsFile(), companionLink, {&journalLink});
     errors.setParentWindow(frmCas.get());
     frmCas->setResultsStore(&journalLink);
-    frmCas->restoreResults(restored);
+    frmCas->restoreResults(listedAgain(restored));
     frmCas->show();
     if (started)
         started(*frmCas);

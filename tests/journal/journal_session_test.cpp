@@ -120,8 +120,9 @@ TEST_P(JournalRestoreTest, NextStartGetsTheLiveListOfAnUnfinishedSession) {
     });
 
     Journal journal(folder());
-    EXPECT_EQ(journal.beginSession(at(13, 0, 0), QStringLiteral("q"), QStringLiteral("0.1")),
-              c.restored);
+    EXPECT_EQ(
+        textsOf(journal.beginSession(at(13, 0, 0), QStringLiteral("q"), QStringLiteral("0.1"))),
+        c.restored);
     // The copies are the new session's list, still with their attempts.
     EXPECT_EQ(liveTexts(2), c.restored);
     JournalReader reader(folder());
@@ -157,6 +158,40 @@ INSTANTIATE_TEST_SUITE_P(
                       RestoreCase{"closed_cleanly_after_deleting", {0}, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each restored entry brings the board rows its own attempt filled (a row taken twice shows its
+// latest time), also from the copies a second crash restores again.
+TEST_F(JournalSessionTest, RestoredEntriesComeWithTheirAttemptsSplits) {
+    const auto split = [](const char* text, const char* caption) {
+        return std::optional<SplitCell>(
+            SplitCell{QString::fromUtf8(text), QString::fromUtf8(caption)});
+    };
+    inKilledProcess([&] {
+        Journal journal(folder());
+        journal.beginSession(at(9, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        journal.resultsAdded({trackEntry(QStringLiteral("1 9,00"), 1, 900)});
+        journal.attemptStarted(at(9, 10, 0), 600000);
+        journal.split(1, 100, QStringLiteral("1,00"), QStringLiteral("Kadeř"));
+        journal.split(2, 200, QStringLiteral("2,00"), QStringLiteral("Savice"));
+        journal.split(2, 250, QStringLiteral("2,50"), QStringLiteral("Savice"));
+        journal.resultsAdded(kFirstAttempt);
+        journal.attemptStarted(at(9, 20, 0), 1200000);
+        journal.split(1, 500, QStringLiteral("5,00"), QString());
+        journal.resultsAdded(kSecondAttempt);
+    });
+    const AttemptSplits first{split("1,00", "Kadeř"), split("2,50", "Savice"), {}, {}};
+    const AttemptSplits second{split("5,00", ""), {}, {}, {}};
+    const std::vector<RestoredResult> expected{{QStringLiteral("1 9,00"), {}},
+                                               {QStringLiteral("10,00L 11,00"), first},
+                                               {QStringLiteral("12,00P 13,00"), first},
+                                               {QStringLiteral("1 14,00"), second}};
+    for (const int hour : {10, 11}) {
+        Journal journal(folder());
+        EXPECT_EQ(journal.beginSession(at(hour, 0, 0), QStringLiteral("d"), QStringLiteral("0.1")),
+                  expected)
+            << "restart at " << hour;
+    }
+}
+
 TEST_F(JournalSessionTest, CopiesSurviveASecondCrash) {
     inKilledProcess([&] {
         Journal journal(folder());
@@ -174,7 +209,9 @@ TEST_F(JournalSessionTest, CopiesSurviveASecondCrash) {
     EXPECT_EQ(liveTexts(2), list);
 
     Journal journal(folder());
-    EXPECT_EQ(journal.beginSession(at(11, 0, 0), QStringLiteral("d"), QStringLiteral("0.1")), list);
+    EXPECT_EQ(
+        textsOf(journal.beginSession(at(11, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"))),
+        list);
     // Deleting the restored first entry deletes the copy, not the crashed session's row.
     journal.resultDeleted(0);
     EXPECT_EQ(liveTexts(3), std::vector<QString>{QStringLiteral("1 14,00")});

@@ -68,13 +68,22 @@ protected:
         journal_.reset();
     }
 
-    // The window that greeted gets its journal, as the program wires it.
+    // The window that greeted gets its journal, as the program wires it, with what a run that
+    // did not end cleanly left.
     void openJournal() {
         journal_ = std::make_unique<Journal>(data_.path(), [this] { return time.monotonicMs(); });
-        journal_->beginSession(time.now(), QStringLiteral("d"), QStringLiteral("test"));
+        const std::vector<RestoredResult> restored =
+            journal_->beginSession(time.now(), QStringLiteral("d"), QStringLiteral("test"));
         link_ = std::make_unique<JournalLink>(*journal_, time, time);
         frm->subscribe(*link_);
         frm->setResultsStore(link_.get());
+        frm->restoreResults(listedAgain(restored));
+    }
+    // The program ends without closing its session, as a crash leaves it.
+    void dropUnclosed() {
+        frm.reset();
+        link_.reset();
+        journal_.reset();
     }
     JournalLink& link() { return *link_; }
 
@@ -98,6 +107,39 @@ QByteArray contents(const QString& path) {
 }
 
 } // namespace
+
+// After a crash the restored results paste with the splits their own attempts took, read from
+// the journal as they are restored.
+TEST_F(JournalLinkTest, RestoredResultsPasteWithTheirOwnSplits) {
+    greet(458, 0x52);
+    openJournal();
+    const auto attempt = [this](std::initializer_list<int> seconds,
+                                std::initializer_list<std::uint8_t> finals) {
+        device({0xAB});
+        for (const int s : seconds)
+            frm->FormKeyDown(Qt::Key_Space, Qt::NoModifier,
+                             frm->state().startMonotonicMs + s * 1000);
+        device(finals);
+        device({0xAA});
+    };
+    attempt({1, 2}, {0xBA, 0x02, 0x01, 0x23, 0x45, 0xBA, 0x05, 0x01, 0x56, 0x78});
+    attempt({5}, {0xBA, 0x05, 0x02, 0x00, 0x00, 0xBA, 0x02, 0x02, 0x11, 0x11});
+    settle();
+    dropUnclosed();
+
+    greet(458, 0x52);
+    openJournal();
+    ASSERT_EQ(results(),
+              (QStringList{QString(), QStringLiteral("1 12,34"), QStringLiteral("2 15,67"),
+                           QStringLiteral("2 20,00"), QStringLiteral("1 21,11")}));
+    const QString pasted[] = {
+        QStringLiteral("1,00\t2,00\t\t\t1\t12,34"), QStringLiteral("1,00\t2,00\t\t\t2\t15,67"),
+        QStringLiteral("5,00\t\t\t\t2\t20,00"), QStringLiteral("5,00\t\t\t\t1\t21,11")};
+    for (int entry = 1; entry <= 4; ++entry) {
+        pick(ui<QComboBox>("CBCas"), entry);
+        EXPECT_EQ(clipboard.text, pasted[entry - 1]) << "entry " << entry;
+    }
+}
 
 TEST_F(JournalLinkTest, AStuckDiskHoldsUpNeitherDecodingNorTheClock) {
     greet(458, 0x52);
