@@ -165,7 +165,11 @@ std::vector<RestoredResult> Journal::Parts::restoreUnfinished() {
         // Salvaged before the damaged file went aside: the fresh one holds nothing more.
         if (restore || anotherInstance())
             return std::nullopt;
-        const std::optional<SqliteProblem> damage = damageIn(db);
+        // The check reads the whole file, seconds for a big journal: it runs only after a run
+        // that did not end cleanly (or a file that cannot say), when a file cut short with its
+        // log beside it is to be expected.
+        const std::optional<SqliteProblem> damage =
+            latestUnfinished(db).value_or(true) ? damageIn(db) : std::nullopt;
         restore = readUnfinished(db, damage.has_value());
         if (damage) {
             // Their attempts stay behind in the damaged file.

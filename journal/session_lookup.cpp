@@ -16,6 +16,17 @@ std::optional<ResultNumbers> numbersAt(const SqliteStatement& row, int first) {
     return numbers;
 }
 
+std::optional<bool> latestUnfinished(SqliteConnection& db) {
+    SqliteStatement* latest =
+        db.query("SELECT ended IS NULL FROM sessions ORDER BY number DESC LIMIT 1");
+    if (latest == nullptr)
+        return std::nullopt;
+    const bool unfinished = latest->next() && latest->integer(0) != 0;
+    if (!db.finish(*latest))
+        return std::nullopt;
+    return unfinished;
+}
+
 std::optional<std::vector<ListedResult>> unfinishedList(SqliteConnection& db, bool salvage) {
     SqliteStatement* latest =
         db.query("SELECT number, ended IS NULL FROM sessions ORDER BY number DESC LIMIT 1");

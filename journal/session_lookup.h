@@ -9,6 +9,9 @@
 
 namespace zorvat {
 
+// Whether the latest session has no end; false when there is none; nullopt when reading failed.
+std::optional<bool> latestUnfinished(SqliteConnection& db);
+
 // The live results list of the latest session when that session has no end (the program did
 // not close cleanly); empty when it ended or there is none; nullopt when reading failed.
 // salvage keeps the entries read before a failure part way (a damaged file).

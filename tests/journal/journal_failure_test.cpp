@@ -478,3 +478,45 @@ TEST_F(JournalFailureTest, CutShortJournalIsFoundSalvagedAndMovedAsideWithItsLog
     EXPECT_EQ(liveTexts(all[0].number),
               (std::vector<QString>{kFirst.text, kSecond.text, kThird.text}));
 }
+
+// The quick check reads the whole file: it runs at open only after a run that did not end
+// cleanly. Damage in pages this run does not read (the bytes of an earlier day) is then found
+// at open after a crash, and only when those pages are touched after a clean close.
+TEST_F(JournalFailureTest, WholeFileIsCheckedOnlyAfterAnUncleanEnd) {
+    for (const bool clean : {true, false}) {
+        SCOPED_TRACE(clean ? "clean end" : "unclean end");
+        for (const QString& name : QDir(folder()).entryList(QDir::Files))
+            QFile::remove(folder() + u'/' + name);
+        {
+            Journal journal(folder());
+            journal.beginSession(at(7, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+            journal.recordBytes(manyBytes(20000, 0));
+            journal.resultsAdded({kFirst});
+            journal.endSession(at(7, 30, 0));
+        }
+        if (!clean) {
+            // The last session left open, as a crash leaves it, with the log folded in.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(filePath().toUtf8().constData(), &db), SQLITE_OK);
+            ASSERT_EQ(
+                sqlite3_exec(db, "UPDATE sessions SET ended = NULL", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+            sqlite3_close(db);
+        }
+        // A page in the middle of the earlier bytes gets a page type that does not exist.
+        QByteArray file = readFile(filePath());
+        ASSERT_GT(file.size(), 40 * 4096);
+        file[(file.size() / 4096 / 2) * 4096] = char(0xFF);
+        ASSERT_TRUE(writeFile(filePath(), file));
+
+        JournalWatch watch;
+        Journal journal(folder(), watch.clock());
+        watch.attach(journal);
+        journal.beginSession(at(9, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        EXPECT_EQ(watch.problems,
+                  clean ? QStringList{}
+                        : QStringList{QStringLiteral("database disk image is malformed")});
+        EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("journal.sqlite.corrupt-*")}).isEmpty(),
+                  clean);
+    }
+}
