@@ -63,6 +63,7 @@ struct Journal::Parts {
     std::vector<PendingWrite> pending;
     std::vector<StampedByte> pendingBytes;
     WrittenState written;
+    std::map<QString, QString> carriedSettings;
 
     bool failing = false;
     qint64 retryAtMs = 0;
@@ -123,6 +124,7 @@ namespace {
 struct Restore {
     std::vector<ListedResult> list;
     std::vector<RestoredResult> listed;
+    std::map<QString, QString> settings;
 };
 
 // The entries come back with the splits of their attempts, read now so that nobody has to wait
@@ -149,6 +151,8 @@ std::optional<Restore> readUnfinished(SqliteConnection& db, bool salvage) {
         restore.listed.push_back(std::move(entry));
     }
     restore.list = std::move(*found);
+    // Settings are a convenience: a file that cannot give them still restores its results.
+    restore.settings = unfinishedSettings(db).value_or(std::map<QString, QString>{});
     return restore;
 }
 
@@ -182,8 +186,9 @@ std::vector<RestoredResult> Journal::Parts::restoreUnfinished() {
             return db.problem();
         return std::nullopt;
     });
-    // A folder we cannot write to still shows what the last run listed.
-    if (!restore && !db && !anotherInstance()) {
+    // A folder we cannot write to still shows what the last run listed. Only then: a file
+    // another instance is writing to (busy) must not have that instance's list taken over.
+    if (!restore && !db && unwritableFolder(folder) && !anotherInstance()) {
         SqliteProblem ignored;
         if (const auto reading = openJournalForReading(folder, ignored))
             restore = readUnfinished(*reading, false);
@@ -191,6 +196,10 @@ std::vector<RestoredResult> Journal::Parts::restoreUnfinished() {
     if (!restore)
         return {};
     written.liveList = std::move(restore->list);
+    // Kept again in the new session, so that a second crash still has them.
+    carriedSettings = std::move(restore->settings);
+    for (const auto& [key, value] : carriedSettings)
+        queue(SettingKept{key, value});
     return std::move(restore->listed);
 }
 
@@ -307,6 +316,14 @@ void Journal::linkLost(const QDateTime& now) {
 
 void Journal::linkRestored(const QDateTime& now) {
     d_->queue(AttemptEvent{"link restored", storedWallTime(now)});
+}
+
+void Journal::keepSetting(const QString& key, const QString& value) {
+    d_->queue(SettingKept{key, value});
+}
+
+const std::map<QString, QString>& Journal::carriedSettings() const {
+    return d_->carriedSettings;
 }
 
 void Journal::flush() {

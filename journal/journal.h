@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +54,12 @@ public:
     void reset();
     void linkLost(const QDateTime& now);
     void linkRestored(const QDateTime& now);
+    // A setting of this run as it changed (the board's setup, the device's settings), kept so
+    // that a run after a crash can take it up again; buffered like a split.
+    void keepSetting(const QString& key, const QString& value);
+    // The settings the latest earlier session kept when it did not end cleanly, the latest
+    // value per key; empty after a clean end. Known once beginSession has returned.
+    const std::map<QString, QString>& carriedSettings() const;
     // Writes buffered bytes, splits and events without waiting for the disk; meant for a
     // coarse timer of the caller's, about once a second.
     void flush();

@@ -61,6 +61,17 @@ CREATE TABLE IF NOT EXISTS events(
     at TEXT);
 )";
 
+// Added after the first tables: journals made before it get the table as they open.
+// The settings a session kept as they changed, the latest value per key, so that a run after a
+// crash can take them up again.
+constexpr const char* kSessionSettingsSchema = R"(
+CREATE TABLE IF NOT EXISTS session_settings(
+    session INTEGER NOT NULL,
+    key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY(session, key)) WITHOUT ROWID;
+)";
+
 std::filesystem::path nativePath(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
 }
@@ -106,7 +117,8 @@ std::optional<SqliteProblem> moveAside(const QString& path) {
 
 bool prepareForWriting(SqliteConnection& db, int busyTimeoutMs) {
     db.setBusyTimeout(busyTimeoutMs);
-    return db.exec("PRAGMA journal_mode=WAL") && db.exec(kSchema);
+    return db.exec("PRAGMA journal_mode=WAL") && db.exec(kSchema) &&
+           db.exec(kSessionSettingsSchema);
 }
 
 std::unique_ptr<SqliteConnection> openPrepared(const QString& path, int busyTimeoutMs,

@@ -54,6 +54,30 @@ std::optional<std::vector<ListedResult>> unfinishedList(SqliteConnection& db, bo
     return list;
 }
 
+std::optional<std::map<QString, QString>> unfinishedSettings(SqliteConnection& db) {
+    std::map<QString, QString> settings;
+    // A journal read as it is, without the tables added since it was made, has none.
+    SqliteStatement* table =
+        db.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'session_settings'");
+    if (table == nullptr)
+        return std::nullopt;
+    const bool known = table->next();
+    if (!db.finish(*table))
+        return std::nullopt;
+    if (!known)
+        return settings;
+    SqliteStatement* row = db.query(
+        "SELECT key, value FROM session_settings WHERE session = (SELECT number FROM sessions "
+        "WHERE ended IS NULL AND number = (SELECT MAX(number) FROM sessions))");
+    if (row == nullptr)
+        return std::nullopt;
+    while (row->next())
+        settings[row->text(0)] = row->text(1);
+    if (!db.finish(*row))
+        return std::nullopt;
+    return settings;
+}
+
 std::optional<AttemptSplits> splitsOf(SqliteConnection& db, qint64 attempt) {
     SqliteStatement* row =
         db.query("SELECT row, text, caption FROM splits WHERE attempt = ? ORDER BY id", attempt);

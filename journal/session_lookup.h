@@ -4,6 +4,7 @@
 #include "journal_state.h"
 #include "sqlite.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,10 @@ std::optional<bool> latestUnfinished(SqliteConnection& db);
 // not close cleanly); empty when it ended or there is none; nullopt when reading failed.
 // salvage keeps the entries read before a failure part way (a damaged file).
 std::optional<std::vector<ListedResult>> unfinishedList(SqliteConnection& db, bool salvage = false);
+
+// The settings the latest session kept when that session has no end; empty when it ended, when
+// there is none or when the file predates them; nullopt when reading failed.
+std::optional<std::map<QString, QString>> unfinishedSettings(SqliteConnection& db);
 
 // The splits of an attempt, row by row; nullopt when reading failed.
 std::optional<AttemptSplits> splitsOf(SqliteConnection& db, qint64 attempt);

@@ -4,6 +4,8 @@
 #include "journal_file.h"
 #include "journal_fixture.h"
 
+#include <sqlite3.h>
+
 using namespace zorvat;
 using namespace zorvat::test;
 
@@ -249,3 +251,69 @@ TEST_F(JournalSessionTest, NumbersSessionsInOrderOfStart) {
 }
 
 } // namespace
+
+// Settings kept as they change come back, the latest value per key, only after a run that did
+// not end cleanly; the new session keeps them again for a second crash. A flush is enough: the
+// killed process wrote them without a result.
+TEST_F(JournalSessionTest, KeptSettingsComeBackAfterAnUncleanEndOnly) {
+    using Settings = std::map<QString, QString>;
+    const Settings kept{{QStringLiteral("LED/M0"), QStringLiteral("Kadeř")},
+                        {QStringLiteral("LED/Left"), QStringLiteral("-20")}};
+    const auto keep = [](Journal& journal) {
+        journal.keepSetting(QStringLiteral("LED/M0"), QStringLiteral("Savice"));
+        journal.keepSetting(QStringLiteral("LED/Left"), QStringLiteral("-20"));
+        journal.flush();
+        journal.keepSetting(QStringLiteral("LED/M0"), QStringLiteral("Kadeř"));
+        journal.flush();
+    };
+    inKilledProcess([&] {
+        Journal journal(folder());
+        journal.beginSession(at(8, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        keep(journal);
+    });
+    // Killed again before anything changed.
+    inKilledProcess([&] {
+        Journal journal(folder());
+        journal.beginSession(at(9, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+    });
+    {
+        Journal journal(folder());
+        journal.beginSession(at(10, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        EXPECT_EQ(journal.carriedSettings(), kept);
+        keep(journal);
+        journal.endSession(at(10, 30, 0));
+    }
+    Journal journal(folder());
+    journal.beginSession(at(11, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+    EXPECT_EQ(journal.carriedSettings(), Settings{});
+}
+
+// A journal made before settings were kept opens with the table added, its unfinished session
+// restored as before, with no settings to carry.
+TEST_F(JournalSessionTest, JournalWithoutKeptSettingsOpensAndKeepsThemFromNowOn) {
+    inKilledProcess([&] {
+        Journal journal(folder());
+        journal.beginSession(at(8, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        journal.resultsAdded({trackEntry(QStringLiteral("1 9,00"), 1, 900)});
+    });
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(filePath().toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DROP TABLE session_settings", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    {
+        Journal journal(folder());
+        EXPECT_EQ(
+            textsOf(journal.beginSession(at(9, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"))),
+            std::vector<QString>{QStringLiteral("1 9,00")});
+        EXPECT_TRUE(journal.carriedSettings().empty());
+        journal.keepSetting(QStringLiteral("LED/M0"), QStringLiteral("Kadeř"));
+        journal.flush();
+    }
+    Journal journal(folder());
+    journal.beginSession(at(10, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+    EXPECT_EQ(journal.carriedSettings(),
+              (std::map<QString, QString>{{QStringLiteral("LED/M0"), QStringLiteral("Kadeř")}}));
+}
