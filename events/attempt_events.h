@@ -5,6 +5,7 @@
 #include "serial_port.h"
 
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -20,6 +21,18 @@ struct ResultEntry {
     std::optional<std::array<qint32, 4>> numbers;
     bool pair = false;
     bool operator==(const ResultEntry&) const = default;
+};
+
+// The board's setup as kq.ini keeps it at a clean close: the captions of the four rows, the
+// board window's outer geometry, the display precision and the two clipboard choices (list
+// indices, -1 for none).
+struct BoardSetup {
+    std::array<QString, 4> captions;
+    QRect board;
+    int precision = 0;
+    int clipboardFormat = 0;
+    int clipboardSplits = 0;
+    bool operator==(const BoardSetup&) const = default;
 };
 
 // What happens at the timekeeper's table, reported by the main window as it happens. The
@@ -53,6 +66,8 @@ public:
     virtual void linkRestored() {}
     // The board's content changed: the new content, whole, once per change.
     virtual void boardChanged(const BoardContent& board) { (void)board; }
+    // The board's setup as it stands after a change of any part of it (also at start-up).
+    virtual void boardSetupChanged(const BoardSetup& setup) { (void)setup; }
 };
 
 // Passes every event to the subscribers, in the order they subscribed.
@@ -96,6 +111,9 @@ public:
     }
     void boardChanged(const BoardContent& board) override {
         each([&](AttemptEvents& s) { s.boardChanged(board); });
+    }
+    void boardSetupChanged(const BoardSetup& setup) override {
+        each([&](AttemptEvents& s) { s.boardSetupChanged(setup); });
     }
 
 private:

@@ -142,6 +142,8 @@ public:
     // The whole results list (frmcas_results_export.cpp).
     void restoreResults(const std::vector<RestoredEntry>& entries);
     QString allResultsText() const;
+    // After a run that did not end cleanly: the board's setup it kept, over kq.ini's.
+    void restoreBoardSetup(const BoardSetup& setup);
     void copyAllResults();
     void saveResultsCsv(const QString& file);
 
@@ -302,6 +304,8 @@ private:
     void readMainSettings(const SettingsFile& ini);
     void readBoardSettings(const SettingsFile& ini);
     bool writeSettings(SettingsFile& ini);
+    BoardSetup boardSetup() const;
+    void reportBoardSetup();
     void setFormatCaption();
     void setCaptionEditsEnabled(bool on);
     void pairEntry(int a, int b, std::vector<ResultEntry>& entries);

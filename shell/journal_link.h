@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <deque>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -38,6 +39,8 @@ public:
     void reset() override;
     void linkLost(const QString& reason) override;
     void linkRestored() override;
+    // Kept in the journal as it changes, only the parts that changed.
+    void boardSetupChanged(const BoardSetup& setup) override;
 
     void commit(std::vector<ResultEntry> entries, std::function<void()> committed) override;
     void exportCsv(const QString& file,
@@ -67,9 +70,15 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void(Journal&)>> jobs_;
+    std::map<QString, QString> keptSetup_; // as last handed over, on the user-interface thread
     bool stopping_ = false;
     std::thread thread_;
 };
+
+// The board's setup as the journal keeps it, under kq.ini's section and key names.
+std::map<QString, QString> keptSettings(const BoardSetup& setup);
+// The board's setup a run that did not end cleanly kept; nullopt when it kept none whole.
+std::optional<BoardSetup> carriedBoardSetup(const std::map<QString, QString>& kept);
 
 // The restored entries as the results list takes them: each with the times its attempt showed
 // on the board's rows.

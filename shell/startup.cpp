@@ -73,6 +73,13 @@ private:
 
 } // namespace
 
+void takeUpUnfinishedRun(TfrmCas& window, const std::vector<RestoredResult>& restored,
+                         const std::map<QString, QString>& settings) {
+    window.restoreResults(listedAgain(restored));
+    if (const std::optional<BoardSetup> setup = carriedBoardSetup(settings))
+        window.restoreBoardSetup(*setup);
+}
+
 int runProgram(int argc, char** argv, Edition edition,
                const std::function<void(TfrmCas&)>& started) {
     QApplication app(argc, argv);
@@ -96,6 +103,7 @@ int runProgram(int argc, char** argv, Edition edition,
     const auto problemsHeard = journal.subscribe(problems);
     const std::vector<RestoredResult> restored = journal.beginSession(
         clock.now(), edition == Edition::Difference ? "d" : "q", QStringLiteral(ZORVAT_VERSION));
+    const std::map<QString, QString> carried = journal.carriedSettings();
 
     // Outlives the window, which reports to it until it is gone.
     JournalLink journalLink(journal, clock, timers);
@@ -107,7 +115,7 @@ int runProgram(int argc, char** argv, Edition edition,
         programSettingsFile(), companionLink, {&journalLink});
     errors.setParentWindow(frmCas.get());
     frmCas->setResultsStore(&journalLink);
-    frmCas->restoreResults(listedAgain(restored));
+    takeUpUnfinishedRun(*frmCas, restored, carried);
     frmCas->show();
     if (started)
         started(*frmCas);

@@ -2,7 +2,9 @@
 // The main window with its real journal link over a real journal in a temporary folder.
 #include "device_fixture.h"
 #include "journal_link.h"
+#include "outer_geometry.h"
 #include "save_file.h"
+#include "startup.h"
 
 #include <QCoreApplication>
 #include <chrono>
@@ -77,7 +79,19 @@ protected:
         link_ = std::make_unique<JournalLink>(*journal_, time, time);
         frm->subscribe(*link_);
         frm->setResultsStore(link_.get());
-        frm->restoreResults(listedAgain(restored));
+        takeUpUnfinishedRun(*frm, restored, journal_->carriedSettings());
+    }
+    // The program's start: the journal first, its link hearing the window's start-up.
+    void startWithJournal() {
+        frm.reset();
+        serial.close();
+        journal_ = std::make_unique<Journal>(data_.path(), [this] { return time.monotonicMs(); });
+        const std::vector<RestoredResult> restored =
+            journal_->beginSession(time.now(), QStringLiteral("d"), QStringLiteral("test"));
+        link_ = std::make_unique<JournalLink>(*journal_, time, time);
+        frm = startWindow(Edition::Difference, services(), iniPath(), Hub::link, {link_.get()});
+        frm->setResultsStore(link_.get());
+        takeUpUnfinishedRun(*frm, restored, journal_->carriedSettings());
     }
     // The program ends without closing its session, as a crash leaves it.
     void dropUnclosed() {
@@ -138,6 +152,53 @@ TEST_F(JournalLinkTest, RestoredResultsPasteWithTheirOwnSplits) {
     for (int entry = 1; entry <= 4; ++entry) {
         pick(ui<QComboBox>("CBCas"), entry);
         EXPECT_EQ(clipboard.text, pasted[entry - 1]) << "entry " << entry;
+    }
+}
+
+// The board's setup changed during the run comes back after a crash, over what kq.ini holds;
+// after a clean close (which writes kq.ini, not done here) kq.ini's values stand.
+TEST_F(JournalLinkTest, BoardSetupComesBackAfterACrashOnly) {
+    writeIni("[LED]\nM0=Z kq.ini\nLeft=30\n");
+    for (const bool clean : {false, true}) {
+        SCOPED_TRACE(clean ? "clean end" : "crash");
+        startWithJournal();
+        ui<QLineEdit>("edtM0")->setText(QStringLiteral("Kadeř"));
+        ui<QLineEdit>("edtMR")->setText(QStringLiteral("Rozdíl"));
+        for (const char* list : {"CBFormat", "CBformat_casu", "CBmezicasy"})
+            ui<QComboBox>(list)->setCurrentIndex(1);
+        frm->frmLED()->show();
+        setOuterGeometry(frm->frmLED(), {600, 400, 800, 300});
+        const QRect moved = outerGeometry(frm->frmLED());
+        settle();
+        if (clean)
+            link().call([this](Journal& j) {
+                j.endSession(time.now());
+                return 0;
+            });
+        dropUnclosed();
+
+        startWithJournal();
+        const QStringList captions{ui<QLineEdit>("edtM0")->text(), ui<QLineEdit>("edtM1")->text(),
+                                   ui<QLineEdit>("edtMR")->text()};
+        EXPECT_EQ(captions, clean ? (QStringList{QStringLiteral("Z kq.ini"), QString(), QString()})
+                                  : (QStringList{QStringLiteral("Kadeř"), QString(),
+                                                 QStringLiteral("Rozdíl")}));
+        for (const char* list : {"CBFormat", "CBformat_casu", "CBmezicasy"})
+            EXPECT_EQ(ui<QComboBox>(list)->currentIndex(), clean ? 0 : 1) << list;
+        EXPECT_EQ(outerGeometry(frm->frmLED()), clean ? QRect(30, 10, 462, 328) : moved);
+        EXPECT_TRUE(frm->frmLED()->isHidden());
+        if (!clean) {
+            // A second crash before anything changed still has them.
+            dropUnclosed();
+            startWithJournal();
+            EXPECT_EQ(ui<QLineEdit>("edtMR")->text(), QStringLiteral("Rozdíl"));
+            EXPECT_EQ(outerGeometry(frm->frmLED()), moved);
+        }
+        link().call([this](Journal& j) {
+            j.endSession(time.now());
+            return 0;
+        });
+        dropUnclosed();
     }
 }
 
