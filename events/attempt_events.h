@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board_content.h"
+#include "edition.h"
 #include "serial_port.h"
 
 #include <QDateTime>
@@ -35,6 +36,15 @@ struct BoardSetup {
     bool operator==(const BoardSetup&) const = default;
 };
 
+// The device's settings as applied: the firmware version they were read with and the three
+// settings bytes as stored, by a window of the given edition.
+struct DeviceSetup {
+    Edition edition = Edition::Difference;
+    int verze = 454;
+    std::array<std::uint8_t, 3> nast{};
+    bool operator==(const DeviceSetup&) const = default;
+};
+
 // What happens at the timekeeper's table, reported by the main window as it happens. The
 // companion link, the journal and anything else that follows the competition subscribe here;
 // each takes what it needs.
@@ -43,6 +53,8 @@ public:
     virtual ~AttemptEvents() = default;
     // The device's settings were applied or asked for (mode byte as stored).
     virtual void deviceSettings(int verze, std::uint8_t modeByte) { (void)verze, (void)modeByte; }
+    // The same, whole: after the greeting and after each settings change.
+    virtual void deviceSetupApplied(const DeviceSetup& setup) { (void)setup; }
     // The firmware version or the display precision was set or asked for.
     virtual void versionAndPrecision(int verze, int precisionIndex) {
         (void)verze, (void)precisionIndex;
@@ -78,6 +90,9 @@ public:
 
     void deviceSettings(int verze, std::uint8_t modeByte) override {
         each([&](AttemptEvents& s) { s.deviceSettings(verze, modeByte); });
+    }
+    void deviceSetupApplied(const DeviceSetup& setup) override {
+        each([&](AttemptEvents& s) { s.deviceSetupApplied(setup); });
     }
     void versionAndPrecision(int verze, int precisionIndex) override {
         each([&](AttemptEvents& s) { s.versionAndPrecision(verze, precisionIndex); });

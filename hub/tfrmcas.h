@@ -17,6 +17,7 @@
 #include "time_text.h"
 #include "version_table.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFrame>
@@ -144,6 +145,10 @@ public:
     QString allResultsText() const;
     // After a run that did not end cleanly: the board's setup it kept, over kq.ini's.
     void restoreBoardSetup(const BoardSetup& setup);
+    // After a run that did not end cleanly, whose device is likely still on and mid-attempt:
+    // the intro offers to carry on with it (checked); a port pick then takes these settings
+    // and decodes at once instead of waiting for a greeting (frmcas_resume.cpp).
+    void offerResume(const DeviceSetup& device);
     void copyAllResults();
     void saveResultsCsv(const QString& file);
 
@@ -161,6 +166,8 @@ private:
     // --- serial link and handshake ---
     void probePorts();
     void CBUvodChange();
+    // With the offer taken: the settings applied and the run state entered; false otherwise.
+    bool resumeDevice();
     bool PrijmiByte(std::uint8_t& co);
     void bytesArrived() override;
     void tmrInTimer();
@@ -278,6 +285,9 @@ private:
     QLabel* linkNotice;
     // Beside the port list: how many results came back from a run that did not end cleanly.
     QLabel* restoreNotice;
+    // Beside it: carry on with the device that is already on (offered after a crash).
+    QCheckBox* resumeChoice;
+    std::optional<DeviceSetup> resumeOffer_;
 
     // The last greeting byte may still be on its way when the greeting is due.
     std::unique_ptr<Timer> tmrInWait;

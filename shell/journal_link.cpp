@@ -90,9 +90,17 @@ void JournalLink::linkRestored() {
 }
 
 void JournalLink::boardSetupChanged(const BoardSetup& setup) {
+    keep(keptSettings(setup));
+}
+
+void JournalLink::deviceSetupApplied(const DeviceSetup& setup) {
+    keep(keptSettings(setup));
+}
+
+void JournalLink::keep(const std::map<QString, QString>& settings) {
     std::vector<std::pair<QString, QString>> changed;
-    for (auto& [key, value] : keptSettings(setup))
-        if (auto [at, added] = keptSetup_.try_emplace(key, value); added || at->second != value) {
+    for (const auto& [key, value] : settings)
+        if (auto [at, added] = kept_.try_emplace(key, value); added || at->second != value) {
             at->second = value;
             changed.emplace_back(key, value);
         }
@@ -184,6 +192,34 @@ std::optional<BoardSetup> carriedBoardSetup(const std::map<QString, QString>& ke
     setup.clipboardSplits = number("Clip/mezi");
     if (!whole)
         return std::nullopt;
+    return setup;
+}
+
+std::map<QString, QString> keptSettings(const DeviceSetup& setup) {
+    return {{QStringLiteral("Device/edition"),
+             setup.edition == Edition::Difference ? QStringLiteral("d") : QStringLiteral("q")},
+            {QStringLiteral("Device/verze"), QString::number(setup.verze)},
+            {QStringLiteral("Device/nast"),
+             QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(setup.nast.data()),
+                                            qsizetype(setup.nast.size()))
+                                     .toHex())}};
+}
+
+std::optional<DeviceSetup> carriedDeviceSetup(const std::map<QString, QString>& kept) {
+    const auto value = [&](const char* key) {
+        const auto at = kept.find(QLatin1String(key));
+        return at == kept.end() ? QString() : at->second;
+    };
+    DeviceSetup setup;
+    const QString edition = value("Device/edition");
+    bool verzeRead = false;
+    setup.verze = value("Device/verze").toInt(&verzeRead);
+    const QByteArray nast = QByteArray::fromHex(value("Device/nast").toLatin1());
+    if ((edition != QLatin1String("d") && edition != QLatin1String("q")) || !verzeRead ||
+        nast.size() != qsizetype(setup.nast.size()))
+        return std::nullopt;
+    setup.edition = edition == QLatin1String("d") ? Edition::Difference : Edition::FourSplit;
+    std::copy(nast.begin(), nast.end(), setup.nast.begin());
     return setup;
 }
 

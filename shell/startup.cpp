@@ -78,6 +78,8 @@ void takeUpUnfinishedRun(TfrmCas& window, const std::vector<RestoredResult>& res
     window.restoreResults(listedAgain(restored));
     if (const std::optional<BoardSetup> setup = carriedBoardSetup(settings))
         window.restoreBoardSetup(*setup);
+    if (const std::optional<DeviceSetup> device = carriedDeviceSetup(settings))
+        window.offerResume(*device);
 }
 
 int runProgram(int argc, char** argv, Edition edition,

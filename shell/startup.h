@@ -14,7 +14,8 @@ namespace zorvat {
 class TfrmCas;
 
 // What a run that did not end cleanly left, taken up by the window before it shows: the
-// results listed again, the board's setup as it last changed.
+// results listed again, the board's setup as it last changed, and the offer to carry on with
+// the device as it last set itself up.
 void takeUpUnfinishedRun(TfrmCas& window, const std::vector<RestoredResult>& restored,
                          const std::map<QString, QString>& settings);
 

@@ -2,10 +2,12 @@
 // The main window with its real journal link over a real journal in a temporary folder.
 #include "device_fixture.h"
 #include "journal_link.h"
+#include "journal_reader.h"
 #include "outer_geometry.h"
 #include "save_file.h"
 #include "startup.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <chrono>
 #include <condition_variable>
@@ -108,6 +110,17 @@ protected:
     }
 
     QString scratch(const QString& name) const { return data_.filePath(name); }
+    // The live entries of the journal's latest session.
+    QStringList journalled() const {
+        JournalReader reader(data_.path());
+        const auto sessions = reader.sessions();
+        QStringList texts;
+        if (sessions && !sessions->empty())
+            for (const ResultRow& row :
+                 reader.results(sessions->back().number).value_or(std::vector<ResultRow>{}))
+                texts << row.entry.text;
+        return texts;
+    }
 
 private:
     QTemporaryDir data_;
@@ -200,6 +213,35 @@ TEST_F(JournalLinkTest, BoardSetupComesBackAfterACrashOnly) {
         });
         dropUnclosed();
     }
+}
+
+// The program killed mid-attempt, the device still on: the restarted program carries on with
+// the settings the journal kept, and the attempt's final times are listed and journalled. A
+// second crash before the pick offers the same again.
+TEST_F(JournalLinkTest, AttemptRunningAtACrashEndsInTheListAndTheJournal) {
+    writeIni("[Cas]\nTyp=458\n");
+    startWithJournal();
+    pickPortAndGreet(*frm, *this, QStringLiteral("COM1"), 458, {0x52, 0xA1, 0xAE});
+    device({0xAB});
+    settle();
+    const SettingsBytes greeted = frm->state().nast;
+    dropUnclosed();
+    writeIni(QByteArray());
+    for (int restart = 0; restart < 2; ++restart) {
+        startWithJournal();
+        ASSERT_FALSE(ui<QCheckBox>("resumeChoice")->isHidden()) << "restart " << restart;
+        settle();
+        if (restart == 0)
+            dropUnclosed();
+    }
+    pickPort(QStringLiteral("COM1"));
+    EXPECT_EQ(frm->state().verze, 458);
+    EXPECT_EQ(frm->state().nast, greeted);
+    device({0xBA, 0x02, 0x01, 0x23, 0x45, 0xBA, 0x05, 0x01, 0x56, 0x78});
+    settle();
+    const QStringList listed{QStringLiteral("1 12,34"), QStringLiteral("2 15,67")};
+    EXPECT_EQ(results(), QStringList{QString()} + listed);
+    EXPECT_EQ(journalled(), listed);
 }
 
 TEST_F(JournalLinkTest, AStuckDiskHoldsUpNeitherDecodingNorTheClock) {
