@@ -2,9 +2,11 @@
 #pragma once
 
 #include "board_content.h"
+#include "edition.h"
 #include "serial_port.h"
 
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -23,6 +25,27 @@ struct ResultEntry {
     bool operator==(const ResultEntry&) const = default;
 };
 
+// The board's setup as kq.ini keeps it at a clean close: the captions of the four rows, the
+// board window's outer geometry, the display precision and the two clipboard choices (list
+// indices, -1 for none).
+struct BoardSetup {
+    std::array<QString, 4> captions;
+    QRect board;
+    int precision = 0;
+    int clipboardFormat = 0;
+    int clipboardSplits = 0;
+    bool operator==(const BoardSetup&) const = default;
+};
+
+// The device's settings as applied: the firmware version they were read with and the three
+// settings bytes as stored, by a window of the given edition.
+struct DeviceSetup {
+    Edition edition = Edition::Difference;
+    int verze = 454;
+    std::array<std::uint8_t, 3> nast{};
+    bool operator==(const DeviceSetup&) const = default;
+};
+
 // What happens at the timekeeper's table, reported by the main window as it happens. The
 // companion link, the journal and anything else that follows the competition subscribe here;
 // each takes what it needs.
@@ -31,6 +54,8 @@ public:
     virtual ~AttemptEvents() = default;
     // The device's settings were applied or asked for (mode byte as stored).
     virtual void deviceSettings(int verze, std::uint8_t modeByte) { (void)verze, (void)modeByte; }
+    // The same, whole: after the greeting and after each settings change.
+    virtual void deviceSetupApplied(const DeviceSetup& setup) { (void)setup; }
     // The firmware version or the display precision was set or asked for.
     virtual void versionAndPrecision(int verze, int precisionIndex) {
         (void)verze, (void)precisionIndex;
@@ -56,6 +81,8 @@ public:
     virtual void linkRestored() {}
     // The board's content changed: the new content, whole, once per change.
     virtual void boardChanged(const BoardContent& board) { (void)board; }
+    // The board's setup as it stands after a change of any part of it (also at start-up).
+    virtual void boardSetupChanged(const BoardSetup& setup) { (void)setup; }
 };
 
 // Passes every event to the subscribers, in the order they subscribed.
@@ -66,6 +93,9 @@ public:
 
     void deviceSettings(int verze, std::uint8_t modeByte) override {
         each([&](AttemptEvents& s) { s.deviceSettings(verze, modeByte); });
+    }
+    void deviceSetupApplied(const DeviceSetup& setup) override {
+        each([&](AttemptEvents& s) { s.deviceSetupApplied(setup); });
     }
     void versionAndPrecision(int verze, int precisionIndex) override {
         each([&](AttemptEvents& s) { s.versionAndPrecision(verze, precisionIndex); });
@@ -102,6 +132,9 @@ public:
     }
     void boardChanged(const BoardContent& board) override {
         each([&](AttemptEvents& s) { s.boardChanged(board); });
+    }
+    void boardSetupChanged(const BoardSetup& setup) override {
+        each([&](AttemptEvents& s) { s.boardSetupChanged(setup); });
     }
 
 private:

@@ -4,11 +4,18 @@
 #include "attempt_events.h"
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace zorvat {
+
+// A result listed again after an unclean end, with the board rows its attempt filled.
+struct RestoredEntry {
+    QString text;
+    std::array<QString, 4> splits;
+};
 
 // Where the results list is kept safe (the journal). The main window lists an attempt's
 // entries once the store acknowledges them, and has the store write the list out; neither

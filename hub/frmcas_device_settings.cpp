@@ -18,6 +18,7 @@ void TfrmCas::Nastav_uPC() {
     if (v.targets)
         lblTerce->setText(*v.targets);
     events_.deviceSettings(state_.verze, state_.nast[0]);
+    events_.deviceSetupApplied({edition_, state_.verze, state_.nast});
     Nastaveni();
 }
 

@@ -117,9 +117,11 @@ void TfrmCas::addResults(const std::vector<ResultEntry>& entries) {
     QStringList texts;
     for (const ResultEntry& e : entries)
         texts << e.text;
-    auto list = [window = QPointer<TfrmCas>(this), texts = std::move(texts)] {
+    // The board's rows now are this attempt's splits, whatever it shows by the time they list.
+    auto list = [window = QPointer<TfrmCas>(this), texts = std::move(texts),
+                 splits = board_.content().rowTimes()] {
         if (window)
-            window->CBCas->addItems(texts);
+            window->listResults(texts, splits);
     };
     if (resultsStore_)
         resultsStore_->commit(entries, std::move(list));

@@ -283,6 +283,12 @@ void TfrmCas::buildIntroPanel() {
     restoreNotice->setGeometry(262, 104, 168, 34);
     restoreNotice->setWordWrap(true);
     restoreNotice->setFont(arialBold(11));
+    // Below the prompt, left of the port list; shown only when offered.
+    resumeChoice =
+        named(new QCheckBox(QStringLiteral("Pokračovat s již zapnutou\nčasomírou"), pnlUvod),
+              "resumeChoice");
+    resumeChoice->setGeometry(10, 106, 178, 34);
+    resumeChoice->hide();
 
     setTabOrder(CBUvod, CBFormat);
     setTabOrder(CBFormat, CBverze);

@@ -14,6 +14,19 @@ bool TfrmCas::putOnClipboard(const QString& text) {
     return true;
 }
 
+namespace {
+
+// Each entry keeps the splits of its own attempt beside its text.
+constexpr int kSplitsRole = Qt::UserRole;
+
+} // namespace
+
+void TfrmCas::listResults(const QStringList& texts, const std::array<QString, 4>& splits) {
+    const QStringList rows(splits.begin(), splits.end());
+    for (const QString& text : texts)
+        CBCas->addItem(text, rows);
+}
+
 bool TfrmCas::CBCasChange() {
     const QString e = CBCas->currentIndex() >= 0 ? CBCas->currentText() : QString();
     if (e.isEmpty()) {
@@ -21,7 +34,10 @@ bool TfrmCas::CBCasChange() {
         return putOnClipboard(QString());
     }
     btnDel->setEnabled(true);
-    const std::array<QString, 4> splits = board_.content().rowTimes();
+    // An entry listed without its attempt's splits takes the board's.
+    std::array<QString, 4> splits = board_.content().rowTimes();
+    if (const QStringList own = CBCas->currentData(kSplitsRole).toStringList(); own.size() == 4)
+        std::copy(own.begin(), own.end(), splits.begin());
     return putOnClipboard(
         clipboardText(e, CBmezicasy->currentIndex() == 0 ? &splits : nullptr, clipboardLayout()));
 }

@@ -11,11 +11,11 @@
 namespace zorvat {
 
 // The entries are already in the journal; they are only shown again.
-void TfrmCas::restoreResults(const std::vector<QString>& entries) {
+void TfrmCas::restoreResults(const std::vector<RestoredEntry>& entries) {
     if (entries.empty())
         return;
-    for (const QString& e : entries)
-        CBCas->addItem(e);
+    for (const RestoredEntry& e : entries)
+        listResults({e.text}, e.splits);
     restoreNotice->setText(restoredResultsText(static_cast<int>(entries.size())));
 }
 

@@ -33,6 +33,8 @@ void TfrmCas::CBUvodChange() {
         return;
     s_.serial.configure();
     s_.serial.setRts(true);
+    if (resumeDevice())
+        return;
     state_.link = LinkPhase::GreetingAwaited;
     // Enabling a running timer keeps its rhythm: a second pick does not restart the watchdog.
     tmrVyprs->setEnabled(true);

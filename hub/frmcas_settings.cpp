@@ -84,4 +84,31 @@ bool TfrmCas::writeSettings(SettingsFile& ini) {
     return ok;
 }
 
+BoardSetup TfrmCas::boardSetup() const {
+    return {{edtM0->text(), edtM1->text(), edtM2->text(), edtMR->text()},
+            outerGeometry(frmLED_.get()),
+            CBFormat->currentIndex(),
+            CBformat_casu->currentIndex(),
+            CBmezicasy->currentIndex()};
+}
+
+// Also while the board is being created: its part of the setup is there only afterwards.
+void TfrmCas::reportBoardSetup() {
+    if (frmLED_)
+        events_.boardSetupChanged(boardSetup());
+}
+
+void TfrmCas::restoreBoardSetup(const BoardSetup& setup) {
+    selectStored(CBFormat, setup.precision);
+    selectStored(CBformat_casu, setup.clipboardFormat);
+    selectStored(CBmezicasy, setup.clipboardSplits);
+    edtM0->setText(setup.captions[0]);
+    edtM1->setText(setup.captions[1]);
+    edtM2->setText(setup.captions[2]);
+    edtMR->setText(setup.captions[3]);
+    setOuterGeometry(frmLED_.get(), setup.board);
+    frmLED_->PrekresliLED();
+    reportBoardSetup();
+}
+
 } // namespace zorvat

@@ -31,6 +31,10 @@ void TfrmCas::connectHandlers() {
     connect(btnAutomat, &QPushButton::clicked, this, [this] { btnAutomatClick(); });
     for (QLineEdit* e : {edtSDH, edtM0, edtM1, edtM2, edtMR})
         connect(e, &QLineEdit::textChanged, this, [this] { captionChanged(); });
+    for (QLineEdit* e : {edtM0, edtM1, edtM2, edtMR})
+        connect(e, &QLineEdit::textChanged, this, [this] { reportBoardSetup(); });
+    for (QComboBox* list : {CBFormat, CBformat_casu, CBmezicasy})
+        connect(list, &QComboBox::currentIndexChanged, this, [this] { reportBoardSetup(); });
     // Whoever sets the precision, the board's content follows.
     connect(CBFormat, &QComboBox::currentIndexChanged, this,
             [this] { board_.setPrecision(precision()); });
@@ -46,6 +50,9 @@ bool TfrmCas::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         return CBCasKeyDown(key->key(), key->modifiers(), keyPressMoment(*key, s_.clock));
     }
+    if (watched == frmLED_.get() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        reportBoardSetup();
     if (watched == edtText &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // Only focus moving between controls counts, not the window being (de)activated.
@@ -98,6 +105,7 @@ RunningTimers TfrmCas::runningTimers() const {
 void TfrmCas::create() {
     FormCreate();
     createBoard();
+    reportBoardSetup();
 }
 
 void TfrmCas::FormCreate() {
@@ -120,6 +128,7 @@ void TfrmCas::createBoard() {
     frmLED_->boardChanged(board_.content());
     events_.subscribe(*frmLED_);
     connectBoard();
+    frmLED_->installEventFilter(this);
     readBoardSettings(SettingsFile(settingsPath_));
     // A hidden window gets no resize events; lay it out for the stored size now.
     frmLED_->PrekresliLED();

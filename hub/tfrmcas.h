@@ -17,6 +17,7 @@
 #include "time_text.h"
 #include "version_table.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFrame>
@@ -143,8 +144,14 @@ public:
     void keyPressedElsewhere(const QKeyEvent& e);
 
     // The whole results list (frmcas_results_export.cpp).
-    void restoreResults(const std::vector<QString>& entries);
+    void restoreResults(const std::vector<RestoredEntry>& entries);
     QString allResultsText() const;
+    // After a run that did not end cleanly: the board's setup it kept, over kq.ini's.
+    void restoreBoardSetup(const BoardSetup& setup);
+    // After a run that did not end cleanly, whose device is likely still on and mid-attempt:
+    // the intro offers to carry on with it (checked); a port pick then takes these settings
+    // and decodes at once instead of waiting for a greeting (frmcas_resume.cpp).
+    void offerResume(const DeviceSetup& device);
     void copyAllResults();
     void saveResultsCsv(const QString& file);
 
@@ -162,6 +169,8 @@ private:
     // --- serial link and handshake ---
     void probePorts();
     void CBUvodChange();
+    // With the offer taken: the settings applied and the run state entered; false otherwise.
+    bool resumeDevice();
     bool PrijmiByte(std::uint8_t& co);
     void bytesArrived() override;
     void bytesDropped(std::size_t count);
@@ -282,6 +291,9 @@ private:
     QLabel* dropNotice;
     // Beside the port list: how many results came back from a run that did not end cleanly.
     QLabel* restoreNotice;
+    // Beside it: carry on with the device that is already on (offered after a crash).
+    QCheckBox* resumeChoice;
+    std::optional<DeviceSetup> resumeOffer_;
 
     // The last greeting byte may still be on its way when the greeting is due.
     std::unique_ptr<Timer> tmrInWait;
@@ -310,11 +322,14 @@ private:
     void readMainSettings(const SettingsFile& ini);
     void readBoardSettings(const SettingsFile& ini);
     bool writeSettings(SettingsFile& ini);
+    BoardSetup boardSetup() const;
+    void reportBoardSetup();
     void setFormatCaption();
     void setCaptionEditsEnabled(bool on);
     void pairEntry(int a, int b, std::vector<ResultEntry>& entries);
     ResultEntry resultEntry(const QString& listed, const QString& outputText, bool pair);
     void addResults(const std::vector<ResultEntry>& entries);
+    void listResults(const QStringList& texts, const std::array<QString, 4>& splits);
     struct AttackSlots {
         int A = 0, B = 0, C = 0, D = 0;
     };

@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <chrono>
+#include <map>
 
 namespace zorvat {
 
@@ -41,7 +42,7 @@ struct Journal::Parts {
     bool ensureOpen();
     using Step = std::function<std::optional<SqliteProblem>(SqliteConnection&)>;
     bool withDatabase(const Step& step);
-    std::vector<ListedResult> restorableList();
+    std::vector<RestoredResult> restoreUnfinished();
     bool commit(bool durable);
     void queue(PendingWrite write);
     void fail(const SqliteProblem& problem);
@@ -62,6 +63,7 @@ struct Journal::Parts {
     std::vector<PendingWrite> pending;
     std::vector<StampedByte> pendingBytes;
     WrittenState written;
+    std::map<QString, QString> carriedSettings;
 
     bool failing = false;
     qint64 retryAtMs = 0;
@@ -116,18 +118,89 @@ bool Journal::Parts::withDatabase(const Step& step) {
     return false;
 }
 
-std::vector<ListedResult> Journal::Parts::restorableList() {
+namespace {
+
+// An unfinished session's live list as the new session takes it over, and as it is listed again.
+struct Restore {
     std::vector<ListedResult> list;
+    std::vector<RestoredResult> listed;
+    std::map<QString, QString> settings;
+};
+
+// The entries come back with the splits of their attempts, read now so that nobody has to wait
+// for the disk for them later. salvage: a damaged file gives what it still can.
+std::optional<Restore> readUnfinished(SqliteConnection& db, bool salvage) {
+    std::optional<std::vector<ListedResult>> found = unfinishedList(db, salvage);
+    if (!found)
+        return std::nullopt;
+    Restore restore;
+    std::map<qint64, AttemptSplits> splitsByAttempt;
+    for (const ListedResult& result : *found) {
+        RestoredResult entry{result.entry.text, {}};
+        if (result.attempt) {
+            auto known = splitsByAttempt.find(*result.attempt);
+            if (known == splitsByAttempt.end()) {
+                std::optional<AttemptSplits> splits = splitsOf(db, *result.attempt);
+                if (!splits && !salvage)
+                    return std::nullopt;
+                known = splitsByAttempt.emplace(*result.attempt, splits.value_or(AttemptSplits{}))
+                            .first;
+            }
+            entry.splits = known->second;
+        }
+        restore.listed.push_back(std::move(entry));
+    }
+    restore.list = std::move(*found);
+    // Settings are a convenience: a file that cannot give them still restores its results.
+    restore.settings = unfinishedSettings(db).value_or(std::map<QString, QString>{});
+    return restore;
+}
+
+} // namespace
+
+std::vector<RestoredResult> Journal::Parts::restoreUnfinished() {
+    // In a folder we cannot write to, a dead instance's lock cannot be taken over either.
+    const auto anotherInstance = [this] {
+        return !instanceLock.isLocked() && instanceLock.error() == QLockFile::LockFailedError &&
+               !unwritableFolder(folder);
+    };
+    std::optional<Restore> restore;
     withDatabase([&](SqliteConnection& db) -> std::optional<SqliteProblem> {
-        if (!instanceLock.isLocked() && instanceLock.error() == QLockFile::LockFailedError)
-            return std::nullopt; // the latest session is that instance's, and alive
-        std::optional<std::vector<ListedResult>> found = unfinishedList(db);
-        if (!found)
+        // Salvaged before the damaged file went aside: the fresh one holds nothing more.
+        if (restore || anotherInstance())
+            return std::nullopt;
+        // The check reads the whole file, seconds for a big journal: it runs only after a run
+        // that did not end cleanly (or a file that cannot say), when a file cut short with its
+        // log beside it is to be expected.
+        const std::optional<SqliteProblem> damage =
+            latestUnfinished(db).value_or(true) ? damageIn(db) : std::nullopt;
+        restore = readUnfinished(db, damage.has_value());
+        if (damage) {
+            // Their attempts stay behind in the damaged file.
+            if (restore)
+                for (ListedResult& result : restore->list)
+                    result.attempt.reset();
+            return damage;
+        }
+        if (!restore)
             return db.problem();
-        list = std::move(*found);
         return std::nullopt;
     });
-    return list;
+    // A folder we cannot write to still shows what the last run listed. Only then: a file
+    // another instance is writing to (busy) must not have that instance's list taken over.
+    if (!restore && !db && unwritableFolder(folder) && !anotherInstance()) {
+        SqliteProblem ignored;
+        if (const auto reading = openJournalForReading(folder, ignored))
+            restore = readUnfinished(*reading, false);
+    }
+    if (!restore)
+        return {};
+    written.liveList = std::move(restore->list);
+    // Kept again in the new session, so that a second crash still has them.
+    carriedSettings = std::move(restore->settings);
+    for (const auto& [key, value] : carriedSettings)
+        queue(SettingKept{key, value});
+    return std::move(restore->listed);
 }
 
 bool Journal::Parts::commit(bool durable) {
@@ -159,7 +232,12 @@ void Journal::Parts::fail(const SqliteProblem& problem) {
     retryAtMs = monotonicMs() + kRetryAfterMs;
     if (std::exchange(failing, true))
         return;
-    journal.listeners_.notify([&](Listener& l) { l.problem(problem.words); });
+    // SQLite's words for a folder it cannot make its files in mislead ("unable to open database
+    // file: No such file or directory"): the folder is named instead.
+    const std::optional<SqliteProblem> folderCause =
+        problem.corrupt ? std::nullopt : unwritableFolder(folder);
+    const QString& words = folderCause ? folderCause->words : problem.words;
+    journal.listeners_.notify([&](Listener& l) { l.problem(words); });
 }
 
 void Journal::Parts::succeed() {
@@ -187,17 +265,14 @@ Journal::~Journal() {
     d_->commit(true);
 }
 
-std::vector<QString> Journal::beginSession(const QDateTime& now, const QString& edition,
-                                           const QString& version) {
+std::vector<RestoredResult> Journal::beginSession(const QDateTime& now, const QString& edition,
+                                                  const QString& version) {
     if (d_->session)
         return {};
     d_->session = SessionStart{storedWallTime(now), edition, version};
-    d_->written.liveList = d_->restorableList();
+    std::vector<RestoredResult> restored = d_->restoreUnfinished();
     d_->commit(true);
-    std::vector<QString> texts;
-    for (const ListedResult& result : d_->written.liveList)
-        texts.push_back(result.entry.text);
-    return texts;
+    return restored;
 }
 
 void Journal::endSession(const QDateTime& now) {
@@ -245,6 +320,14 @@ void Journal::linkRestored(const QDateTime& now) {
 
 void Journal::bytesDropped(std::size_t count, const QDateTime& now) {
     d_->queue(AttemptEvent{QStringLiteral("bytes dropped: %1").arg(count), storedWallTime(now)});
+}
+
+void Journal::keepSetting(const QString& key, const QString& value) {
+    d_->queue(SettingKept{key, value});
+}
+
+const std::map<QString, QString>& Journal::carriedSettings() const {
+    return d_->carriedSettings;
 }
 
 void Journal::flush() {

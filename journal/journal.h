@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,9 +34,10 @@ public:
 
     // Begins this run's session. When the latest earlier session has no end (a crash, a kill,
     // a power cut) and no other instance is using the folder, its live results list is copied
-    // into the new session, in order, and returned so that the caller can list it again.
-    std::vector<QString> beginSession(const QDateTime& now, const QString& edition,
-                                      const QString& version);
+    // into the new session, in order, and returned with each entry's splits so that the caller
+    // can list it again.
+    std::vector<RestoredResult> beginSession(const QDateTime& now, const QString& edition,
+                                             const QString& version);
     // The clean close; calls after it are ignored.
     void endSession(const QDateTime& now);
 
@@ -54,6 +56,12 @@ public:
     void linkRestored(const QDateTime& now);
     // Undecoded device bytes were dropped (a flood); an event "bytes dropped: count".
     void bytesDropped(std::size_t count, const QDateTime& now);
+    // A setting of this run as it changed (the board's setup, the device's settings), kept so
+    // that a run after a crash can take it up again; buffered like a split.
+    void keepSetting(const QString& key, const QString& value);
+    // The settings the latest earlier session kept when it did not end cleanly, the latest
+    // value per key; empty after a clean end. Known once beginSession has returned.
+    const std::map<QString, QString>& carriedSettings() const;
     // Writes buffered bytes, splits and events without waiting for the disk; meant for a
     // coarse timer of the caller's, about once a second.
     void flush();

@@ -2,6 +2,7 @@
 #include "journal_file.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <filesystem>
 #include <system_error>
@@ -67,6 +68,17 @@ CREATE TABLE IF NOT EXISTS events(
     at TEXT);
 )";
 
+// Added after the first tables: journals made before it get the table as they open.
+// The settings a session kept as they changed, the latest value per key, so that a run after a
+// crash can take them up again.
+constexpr const char* kSessionSettingsSchema = R"(
+CREATE TABLE IF NOT EXISTS session_settings(
+    session INTEGER NOT NULL,
+    key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY(session, key)) WITHOUT ROWID;
+)";
+
 std::filesystem::path nativePath(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
 }
@@ -112,7 +124,8 @@ std::optional<SqliteProblem> moveAside(const QString& path) {
 
 bool prepareForWriting(SqliteConnection& db, int busyTimeoutMs) {
     db.setBusyTimeout(busyTimeoutMs);
-    return db.exec("PRAGMA journal_mode=WAL") && db.exec(kSchema);
+    return db.exec("PRAGMA journal_mode=WAL") && db.exec(kSchema) &&
+           db.exec(kSessionSettingsSchema);
 }
 
 std::unique_ptr<SqliteConnection> openPrepared(const QString& path, int busyTimeoutMs,
@@ -156,6 +169,29 @@ OpenedJournal openJournalForWriting(const QString& folder, bool knownDamaged, in
     if (!opened.db)
         opened.problem = problem;
     return opened;
+}
+
+std::optional<SqliteProblem> damageIn(SqliteConnection& db) {
+    SqliteStatement* check = db.query("PRAGMA quick_check(1)");
+    if (check == nullptr)
+        return db.problem();
+    const bool sound = check->next() && check->text(0) == QLatin1String("ok");
+    if (!db.finish(*check))
+        return db.problem();
+    if (sound)
+        return std::nullopt;
+    db.keepLogAtClose();
+    return SqliteProblem{QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)), true};
+}
+
+std::optional<SqliteProblem> unwritableFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isWritable())
+        return std::nullopt;
+    return SqliteProblem{
+        QDir::toNativeSeparators(folder) + QStringLiteral(": ") +
+            QString::fromStdString(std::make_error_code(std::errc::permission_denied).message()),
+        false};
 }
 
 std::unique_ptr<SqliteConnection> openJournalForReading(const QString& folder,

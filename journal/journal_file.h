@@ -24,6 +24,14 @@ struct OpenedJournal {
 // instance makes each statement wait at most busyTimeoutMs, then fail.
 OpenedJournal openJournalForWriting(const QString& folder, bool knownDamaged, int busyTimeoutMs);
 
+// SQLite's quick check: damage such as a file cut short, found before anything is written into
+// it; nullopt when the file is sound.
+std::optional<SqliteProblem> damageIn(SqliteConnection& db);
+
+// The words for a failure in a data folder that this user cannot write to; nullopt when the
+// folder is writable (the failure lies elsewhere).
+std::optional<SqliteProblem> unwritableFolder(const QString& folder);
+
 // Opens an existing journal for reading only; null with the reason when that fails.
 std::unique_ptr<SqliteConnection> openJournalForReading(const QString& folder,
                                                         SqliteProblem& problem);

@@ -51,21 +51,6 @@ std::optional<std::vector<SessionInfo>> JournalReader::sessions() {
     return sessions;
 }
 
-std::optional<std::array<std::optional<SplitCell>, 4>> JournalReader::splitsOf(qint64 attempt) {
-    SqliteStatement* row =
-        db_->query("SELECT row, text, caption FROM splits WHERE attempt = ? ORDER BY id", attempt);
-    if (row == nullptr)
-        return failed<std::array<std::optional<SplitCell>, 4>>();
-    std::array<std::optional<SplitCell>, 4> splits;
-    // A row taken again in the same attempt shows its latest split, as the board does.
-    while (row->next())
-        if (const qint64 number = row->integer(0); number >= 1 && number <= 4)
-            splits[std::size_t(number - 1)] = SplitCell{row->text(1), row->text(2)};
-    if (!db_->finish(*row))
-        return failed<std::array<std::optional<SplitCell>, 4>>();
-    return splits;
-}
-
 std::optional<std::vector<ResultRow>> JournalReader::results(qint64 session) {
     SqliteStatement* row =
         db_ ? db_->query("SELECT r.text, r.w1491, r.l1491, r.w1492, r.l1492, r.attempt, "
@@ -88,9 +73,9 @@ std::optional<std::vector<ResultRow>> JournalReader::results(qint64 session) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!attempts[i])
             continue;
-        const auto splits = splitsOf(*attempts[i]);
+        const std::optional<AttemptSplits> splits = splitsOf(*db_, *attempts[i]);
         if (!splits)
-            return std::nullopt;
+            return failed<std::vector<ResultRow>>();
         rows[i].splits = *splits;
     }
     return rows;

@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,16 +21,11 @@ struct SessionInfo {
     qint64 liveResults;
 };
 
-struct SplitCell {
-    QString text, caption;
-    bool operator==(const SplitCell&) const = default;
-};
-
 // One live results-list entry with its attempt's start and splits.
 struct ResultRow {
     QDateTime attemptStarted; // invalid when the attempt is not known
     JournalEntry entry;
-    std::array<std::optional<SplitCell>, 4> splits; // rows 1 to 4
+    AttemptSplits splits;
 };
 
 // Reads a journal without changing it, also while the program is writing to it.
@@ -55,7 +49,6 @@ public:
     std::optional<std::vector<StampedByte>> deviceBytes(qint64 session);
 
 private:
-    std::optional<std::array<std::optional<SplitCell>, 4>> splitsOf(qint64 attempt);
     template <typename T> std::optional<T> failed();
 
     std::unique_ptr<SqliteConnection> db_;

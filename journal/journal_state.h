@@ -38,8 +38,11 @@ struct AttemptEvent {
 struct SessionEnd {
     QString ended;
 };
-using PendingWrite =
-    std::variant<AttemptStart, SplitTaken, ResultsListed, ResultRemoved, AttemptEvent, SessionEnd>;
+struct SettingKept {
+    QString key, value;
+};
+using PendingWrite = std::variant<AttemptStart, SplitTaken, ResultsListed, ResultRemoved,
+                                  AttemptEvent, SessionEnd, SettingKept>;
 
 struct ListedResult {
     JournalEntry entry;

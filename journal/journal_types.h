@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -23,6 +24,20 @@ struct JournalEntry {
     QString text;
     std::optional<ResultNumbers> numbers;
     bool operator==(const JournalEntry&) const = default;
+};
+
+// A board row's split as it was shown: its time and the caption typed for the row.
+struct SplitCell {
+    QString text, caption;
+    bool operator==(const SplitCell&) const = default;
+};
+using AttemptSplits = std::array<std::optional<SplitCell>, 4>; // rows 1 to 4
+
+// An entry of an unfinished session, listed again, with the splits its attempt took.
+struct RestoredResult {
+    QString text;
+    AttemptSplits splits;
+    bool operator==(const RestoredResult&) const = default;
 };
 
 } // namespace zorvat

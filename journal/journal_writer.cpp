@@ -89,6 +89,11 @@ struct WriteOne {
         return db.run("INSERT INTO events(session, attempt, kind, at) VALUES(?, ?, ?, ?)",
                       *state.session, state.attempt, e.kind, e.at);
     }
+    bool operator()(const SettingKept& s) {
+        return db.run(
+            "INSERT OR REPLACE INTO session_settings(session, key, value) VALUES(?, ?, ?)",
+            *state.session, s.key, s.value);
+    }
     bool operator()(const SessionEnd& e) {
         return db.run("UPDATE sessions SET ended = ? WHERE number = ?", e.ended, *state.session);
     }

@@ -16,7 +16,18 @@ std::optional<ResultNumbers> numbersAt(const SqliteStatement& row, int first) {
     return numbers;
 }
 
-std::optional<std::vector<ListedResult>> unfinishedList(SqliteConnection& db) {
+std::optional<bool> latestUnfinished(SqliteConnection& db) {
+    SqliteStatement* latest =
+        db.query("SELECT ended IS NULL FROM sessions ORDER BY number DESC LIMIT 1");
+    if (latest == nullptr)
+        return std::nullopt;
+    const bool unfinished = latest->next() && latest->integer(0) != 0;
+    if (!db.finish(*latest))
+        return std::nullopt;
+    return unfinished;
+}
+
+std::optional<std::vector<ListedResult>> unfinishedList(SqliteConnection& db, bool salvage) {
     SqliteStatement* latest =
         db.query("SELECT number, ended IS NULL FROM sessions ORDER BY number DESC LIMIT 1");
     if (latest == nullptr)
@@ -38,9 +49,48 @@ std::optional<std::vector<ListedResult>> unfinishedList(SqliteConnection& db) {
         return std::nullopt;
     while (rows->next())
         list.push_back({{rows->text(0), numbersAt(*rows, 1)}, rows->optionalInteger(5)});
-    if (!db.finish(*rows))
+    if (!db.finish(*rows) && !salvage)
         return std::nullopt;
     return list;
+}
+
+std::optional<std::map<QString, QString>> unfinishedSettings(SqliteConnection& db) {
+    std::map<QString, QString> settings;
+    // A journal read as it is, without the tables added since it was made, has none.
+    SqliteStatement* table =
+        db.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'session_settings'");
+    if (table == nullptr)
+        return std::nullopt;
+    const bool known = table->next();
+    if (!db.finish(*table))
+        return std::nullopt;
+    if (!known)
+        return settings;
+    SqliteStatement* row = db.query(
+        "SELECT key, value FROM session_settings WHERE session = (SELECT number FROM sessions "
+        "WHERE ended IS NULL AND number = (SELECT MAX(number) FROM sessions))");
+    if (row == nullptr)
+        return std::nullopt;
+    while (row->next())
+        settings[row->text(0)] = row->text(1);
+    if (!db.finish(*row))
+        return std::nullopt;
+    return settings;
+}
+
+std::optional<AttemptSplits> splitsOf(SqliteConnection& db, qint64 attempt) {
+    SqliteStatement* row =
+        db.query("SELECT row, text, caption FROM splits WHERE attempt = ? ORDER BY id", attempt);
+    if (row == nullptr)
+        return std::nullopt;
+    AttemptSplits splits;
+    // A row taken again in the same attempt shows its latest split, as the board does.
+    while (row->next())
+        if (const qint64 number = row->integer(0); number >= 1 && number <= 4)
+            splits[std::size_t(number - 1)] = SplitCell{row->text(1), row->text(2)};
+    if (!db.finish(*row))
+        return std::nullopt;
+    return splits;
 }
 
 std::optional<bool> holdsSession(SqliteConnection& db, qint64 number, const QString& started) {

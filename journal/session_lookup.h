@@ -4,14 +4,26 @@
 #include "journal_state.h"
 #include "sqlite.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
 namespace zorvat {
 
+// Whether the latest session has no end; false when there is none; nullopt when reading failed.
+std::optional<bool> latestUnfinished(SqliteConnection& db);
+
 // The live results list of the latest session when that session has no end (the program did
 // not close cleanly); empty when it ended or there is none; nullopt when reading failed.
-std::optional<std::vector<ListedResult>> unfinishedList(SqliteConnection& db);
+// salvage keeps the entries read before a failure part way (a damaged file).
+std::optional<std::vector<ListedResult>> unfinishedList(SqliteConnection& db, bool salvage = false);
+
+// The settings the latest session kept when that session has no end; empty when it ended, when
+// there is none or when the file predates them; nullopt when reading failed.
+std::optional<std::map<QString, QString>> unfinishedSettings(SqliteConnection& db);
+
+// The splits of an attempt, row by row; nullopt when reading failed.
+std::optional<AttemptSplits> splitsOf(SqliteConnection& db, qint64 attempt);
 
 // Whether the file still holds this run's session row (the file may have been replaced while
 // the journal could not write); nullopt when reading failed.

@@ -145,8 +145,14 @@ bool SqliteConnection::finish(SqliteStatement& statement) {
     return ok;
 }
 
+void SqliteConnection::keepLogAtClose() {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 void SqliteConnection::noteFailure(int code) {
     problem_ = problemOf(db_, code);
+    if (problem_.corrupt)
+        keepLogAtClose();
 }
 
 } // namespace zorvat

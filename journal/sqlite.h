@@ -86,6 +86,9 @@ public:
     // checkpoints, which would otherwise land on whichever commit fills the log.
     int walPages() const { return walPages_; }
     const SqliteProblem& problem() const { return problem_; }
+    // The file is damaged: closing must not copy the log into it and delete the log, which
+    // goes aside with it.
+    void keepLogAtClose();
 
 private:
     explicit SqliteConnection(sqlite3* db);

@@ -94,6 +94,30 @@ void JournalLink::linkRestored() {
     flushSoon();
 }
 
+void JournalLink::boardSetupChanged(const BoardSetup& setup) {
+    keep(keptSettings(setup));
+}
+
+void JournalLink::deviceSetupApplied(const DeviceSetup& setup) {
+    keep(keptSettings(setup));
+}
+
+void JournalLink::keep(const std::map<QString, QString>& settings) {
+    std::vector<std::pair<QString, QString>> changed;
+    for (const auto& [key, value] : settings)
+        if (auto [at, added] = kept_.try_emplace(key, value); added || at->second != value) {
+            at->second = value;
+            changed.emplace_back(key, value);
+        }
+    if (changed.empty())
+        return;
+    post([changed = std::move(changed)](Journal& j) {
+        for (const auto& [key, value] : changed)
+            j.keepSetting(key, value);
+    });
+    flushSoon();
+}
+
 void JournalLink::commit(std::vector<ResultEntry> entries, std::function<void()> committed) {
     std::vector<JournalEntry> rows;
     rows.reserve(entries.size());
@@ -125,6 +149,96 @@ void JournalLink::exportCsv(const QString& file,
                                                : QStringLiteral("deník není k dispozici");
         reply([done = std::move(done), error = std::move(error)] { done(error); });
     });
+}
+
+namespace {
+
+constexpr const char* kCaptionKeys[] = {"LED/M0", "LED/M1", "LED/M2", "LED/MR"};
+
+} // namespace
+
+std::map<QString, QString> keptSettings(const BoardSetup& setup) {
+    std::map<QString, QString> kept;
+    for (std::size_t row = 0; row < setup.captions.size(); ++row)
+        kept[QLatin1String(kCaptionKeys[row])] = setup.captions[row];
+    const auto number = [&](const char* key, int value) {
+        kept[QLatin1String(key)] = QString::number(value);
+    };
+    number("LED/Left", setup.board.left());
+    number("LED/Top", setup.board.top());
+    number("LED/Width", setup.board.width());
+    number("LED/Height", setup.board.height());
+    number("LED/Format", setup.precision);
+    number("Clip/format", setup.clipboardFormat);
+    number("Clip/mezi", setup.clipboardSplits);
+    return kept;
+}
+
+std::optional<BoardSetup> carriedBoardSetup(const std::map<QString, QString>& kept) {
+    BoardSetup setup;
+    bool whole = true;
+    const auto number = [&](const char* key) {
+        const auto at = kept.find(QLatin1String(key));
+        bool ok = false;
+        const int value = at == kept.end() ? 0 : at->second.toInt(&ok);
+        whole = whole && ok;
+        return value;
+    };
+    for (std::size_t row = 0; row < setup.captions.size(); ++row) {
+        const auto at = kept.find(QLatin1String(kCaptionKeys[row]));
+        whole = whole && at != kept.end();
+        if (at != kept.end())
+            setup.captions[row] = at->second;
+    }
+    setup.board =
+        QRect(number("LED/Left"), number("LED/Top"), number("LED/Width"), number("LED/Height"));
+    setup.precision = number("LED/Format");
+    setup.clipboardFormat = number("Clip/format");
+    setup.clipboardSplits = number("Clip/mezi");
+    if (!whole)
+        return std::nullopt;
+    return setup;
+}
+
+std::map<QString, QString> keptSettings(const DeviceSetup& setup) {
+    return {{QStringLiteral("Device/edition"),
+             setup.edition == Edition::Difference ? QStringLiteral("d") : QStringLiteral("q")},
+            {QStringLiteral("Device/verze"), QString::number(setup.verze)},
+            {QStringLiteral("Device/nast"),
+             QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(setup.nast.data()),
+                                            qsizetype(setup.nast.size()))
+                                     .toHex())}};
+}
+
+std::optional<DeviceSetup> carriedDeviceSetup(const std::map<QString, QString>& kept) {
+    const auto value = [&](const char* key) {
+        const auto at = kept.find(QLatin1String(key));
+        return at == kept.end() ? QString() : at->second;
+    };
+    DeviceSetup setup;
+    const QString edition = value("Device/edition");
+    bool verzeRead = false;
+    setup.verze = value("Device/verze").toInt(&verzeRead);
+    const QByteArray nast = QByteArray::fromHex(value("Device/nast").toLatin1());
+    if ((edition != QLatin1String("d") && edition != QLatin1String("q")) || !verzeRead ||
+        nast.size() != qsizetype(setup.nast.size()))
+        return std::nullopt;
+    setup.edition = edition == QLatin1String("d") ? Edition::Difference : Edition::FourSplit;
+    std::copy(nast.begin(), nast.end(), setup.nast.begin());
+    return setup;
+}
+
+std::vector<RestoredEntry> listedAgain(const std::vector<RestoredResult>& restored) {
+    std::vector<RestoredEntry> entries;
+    entries.reserve(restored.size());
+    for (const RestoredResult& r : restored) {
+        RestoredEntry entry{r.text, {}};
+        for (std::size_t row = 0; row < entry.splits.size(); ++row)
+            if (r.splits[row])
+                entry.splits[row] = r.splits[row]->text;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
 } // namespace zorvat

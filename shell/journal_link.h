@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <deque>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -39,6 +40,9 @@ public:
     void reset() override;
     void linkLost(const QString& reason) override;
     void linkRestored() override;
+    // Kept in the journal as it changes, only the parts that changed.
+    void boardSetupChanged(const BoardSetup& setup) override;
+    void deviceSetupApplied(const DeviceSetup& setup) override;
 
     void commit(std::vector<ResultEntry> entries, std::function<void()> committed) override;
     void exportCsv(const QString& file,
@@ -68,8 +72,24 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void(Journal&)>> jobs_;
+    void keep(const std::map<QString, QString>& settings);
+    std::map<QString, QString> kept_; // as last handed over, on the user-interface thread
     bool stopping_ = false;
     std::thread thread_;
 };
+
+// The board's setup as the journal keeps it, under kq.ini's section and key names.
+std::map<QString, QString> keptSettings(const BoardSetup& setup);
+// The board's setup a run that did not end cleanly kept; nullopt when it kept none whole.
+std::optional<BoardSetup> carriedBoardSetup(const std::map<QString, QString>& kept);
+
+// The device's settings as the journal keeps them, and as a run that did not end cleanly left
+// them; nullopt when it left none whole.
+std::map<QString, QString> keptSettings(const DeviceSetup& setup);
+std::optional<DeviceSetup> carriedDeviceSetup(const std::map<QString, QString>& kept);
+
+// The restored entries as the results list takes them: each with the times its attempt showed
+// on the board's rows.
+std::vector<RestoredEntry> listedAgain(const std::vector<RestoredResult>& restored);
 
 } // namespace zorvat

@@ -74,6 +74,15 @@ private:
 
 } // namespace
 
+void takeUpUnfinishedRun(TfrmCas& window, const std::vector<RestoredResult>& restored,
+                         const std::map<QString, QString>& settings) {
+    window.restoreResults(listedAgain(restored));
+    if (const std::optional<BoardSetup> setup = carriedBoardSetup(settings))
+        window.restoreBoardSetup(*setup);
+    if (const std::optional<DeviceSetup> device = carriedDeviceSetup(settings))
+        window.offerResume(*device);
+}
+
 int runProgram(int argc, char** argv, Edition edition,
                const std::function<void(TfrmCas&)>& started) {
     QApplication app(argc, argv);
@@ -95,8 +104,9 @@ int runProgram(int argc, char** argv, Edition edition,
     Journal journal(Journal::defaultFolder());
     JournalProblems problems(app, errors);
     const auto problemsHeard = journal.subscribe(problems);
-    const std::vector<QString> restored = journal.beginSession(
+    const std::vector<RestoredResult> restored = journal.beginSession(
         clock.now(), edition == Edition::Difference ? "d" : "q", QStringLiteral(ZORVAT_VERSION));
+    const std::map<QString, QString> carried = journal.carriedSettings();
 
     // Outlives the window, which reports to it until it is gone.
     JournalLink journalLink(journal, clock, timers);
@@ -109,7 +119,7 @@ int runProgram(int argc, char** argv, Edition edition,
     errors.setParentWindow(frmCas.get(),
                            [w = frmCas.get()](const QKeyEvent& e) { w->keyPressedElsewhere(e); });
     frmCas->setResultsStore(&journalLink);
-    frmCas->restoreResults(restored);
+    takeUpUnfinishedRun(*frmCas, restored, carried);
     frmCas->show();
     if (started)
         started(*frmCas);

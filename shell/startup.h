@@ -2,12 +2,22 @@
 #pragma once
 
 #include "edition.h"
+#include "journal_types.h"
 
+#include <QString>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace zorvat {
 
 class TfrmCas;
+
+// What a run that did not end cleanly left, taken up by the window before it shows: the
+// results listed again, the board's setup as it last changed, and the offer to carry on with
+// the device as it last set itself up.
+void takeUpUnfinishedRun(TfrmCas& window, const std::vector<RestoredResult>& restored,
+                         const std::map<QString, QString>& settings);
 
 // The whole program: windows, real adapters, event loop. Returns the exit code. started runs
 // once the main window is shown (end-to-end tests drive the program from there).

@@ -107,13 +107,54 @@ TEST_F(ResultsList, RestoredEntriesAreListedAndAnnouncedWithoutBeingReportedAgai
         void resultsAdded(const std::vector<ResultEntry>&) override { ++added; }
     } recorder;
     frm->subscribe(recorder);
-    frm->restoreResults({QStringLiteral("1 12,34"), QStringLiteral("2 15,67")});
+    frm->restoreResults({{QStringLiteral("1 12,34"), {}}, {QStringLiteral("2 15,67"), {}}});
     EXPECT_EQ(results().mid(3),
               (QStringList{QStringLiteral("1 12,34"), QStringLiteral("2 15,67")}));
     EXPECT_EQ(ui<QLabel>("restoreNotice")->text(),
               QStringLiteral("Obnoveny 2 výsledky z předchozího běhu"));
     EXPECT_EQ(ui<AutoSizeLabel>("lblUvod1")->text(), QString());
     EXPECT_EQ(recorder.added, 0);
+}
+
+// A result pastes with the splits of the attempt it came from, whatever the board shows when it
+// is selected, and whenever the store got round to listing it.
+TEST_F(ResultsList, EachResultGoesWithItsOwnAttemptsSplits) {
+    HeldStore store;
+    greet(458, 0x52);
+    frm->setResultsStore(&store);
+    splitsAt({1, 2});
+    device({0xBA, 0x02, 0x01, 0x23, 0x45, 0xBA, 0x00, 0x01, 0x56, 0x78});
+    device({0xAA});
+    // The next attempt is under way with a split of its own when the first one is listed.
+    splitsAt({5});
+    store.acknowledgeFirst();
+    device({0xBA, 0x05, 0x02, 0x00, 0x00, 0xBA, 0x02, 0x02, 0x11, 0x11});
+    store.acknowledgeFirst();
+    frm->restoreResults({{QStringLiteral("2 9,99"),
+                          {QStringLiteral("3,00"), QStringLiteral("4,00"), QStringLiteral("7,00"),
+                           QStringLiteral("3,00")}}});
+    ASSERT_EQ(results(), (QStringList{QString(), QStringLiteral("1 12,34"),
+                                      QStringLiteral("L 15,67"), QStringLiteral("2 20,00"),
+                                      QStringLiteral("1 21,11"), QStringLiteral("2 9,99")}));
+
+    const struct {
+        int entry;
+        QString clipboard;
+    } cases[] = {
+        {1, QStringLiteral("1,00\t2,00\t\t\t1\t12,34")},
+        {2, QStringLiteral("1,00\t2,00\t\t\tL\t15,67")},
+        {4, QStringLiteral("5,00\t\t\t\t1\t21,11")},
+        {5, QStringLiteral("3,00\t4,00\t7,00\t3,00\t2\t9,99")},
+    };
+    // Before and after the board is emptied by the device's reset.
+    for (const bool reset : {false, true}) {
+        if (reset)
+            device({0xAA});
+        for (const auto& c : cases) {
+            pick(ui<QComboBox>("CBCas"), c.entry);
+            EXPECT_EQ(clipboard.text, c.clipboard) << "entry " << c.entry << ", reset " << reset;
+        }
+    }
 }
 
 // The store has an attempt's entries before anyone hears of them, and the list shows them only

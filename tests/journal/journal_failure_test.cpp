@@ -11,6 +11,8 @@
 #include <cstring>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zorvat;
 using namespace zorvat::test;
@@ -304,10 +306,13 @@ TEST_P(JournalDamageTest, DamagedFileIsMovedAsideAndAFreshOneTakesOver) {
     EXPECT_EQ(watch.problems, QStringList{GetParam().words});
     EXPECT_EQ(watch.recoveries, 1);
 
+    // The log and its index go along with the file (here the ones SQLite made as it opened it).
     QStringList aside;
     for (QDirIterator it(folder(), {QStringLiteral("journal.sqlite.corrupt-*")}, QDir::Files);
          it.hasNext();)
-        aside << it.next();
+        if (const QString name = it.next();
+            !name.endsWith(QLatin1String("-wal")) && !name.endsWith(QLatin1String("-shm")))
+            aside << name;
     ASSERT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("/journal\\.sqlite\\.corrupt-\\d{8}-\\d{6}$"))
                     .match(aside.first())
@@ -363,3 +368,155 @@ TEST_F(JournalFailureTest, FileReplacedWhileFailingGetsTheSessionAndItsListAgain
 }
 
 } // namespace
+
+// A data folder this user cannot write to, with a session that did not end: its list is still
+// restored (read only), and the failure to write names the folder. Root may write anywhere, so
+// root runs the journal as nobody; anyone else takes the write permissions away.
+TEST_F(JournalFailureTest, UnwritableFolderStillRestoresAndNamesTheFolder) {
+    inKilledProcess([&] {
+        // Killed with the journal open, as a crash leaves it: the log stays beside the file.
+        auto& journal = *new Journal(folder());
+        journal.beginSession(at(8, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        journal.attemptStarted(at(8, 10, 0), 600000);
+        journal.split(1, 100, QStringLiteral("1,00"), QStringLiteral("Kadeř"));
+        journal.resultsAdded({kFirst, kSecond});
+        journal.resultsAdded({kThird});
+    });
+    ASSERT_TRUE(QFileInfo::exists(filePath() + QStringLiteral("-wal")));
+    const bool root = geteuid() == 0;
+    // The folder's parent must let nobody through; the files are root's, readable by all.
+    const QString parent = QFileInfo(folder()).path();
+    ASSERT_EQ(chmod(parent.toLocal8Bit().constData(), 0755), 0);
+    const QStringList paths{folder(), filePath(), filePath() + QStringLiteral("-wal"),
+                            filePath() + QStringLiteral("-shm")};
+    if (!root) {
+        for (const QString& path : paths)
+            ASSERT_EQ(chmod(path.toLocal8Bit().constData(), path == folder() ? 0555 : 0444), 0);
+    }
+
+    const int code = inChildProcess([&] {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0))
+            return 10;
+        JournalWatch watch;
+        Journal journal(folder(), watch.clock());
+        watch.attach(journal);
+        const std::vector<RestoredResult> restored =
+            journal.beginSession(at(9, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        if (textsOf(restored) != std::vector<QString>{kFirst.text, kSecond.text, kThird.text}) {
+            fprintf(stderr, "restored %zu, problems: %s\n", restored.size(),
+                    qPrintable(watch.problems.join(u'|')));
+            return 1;
+        }
+        if (!restored[0].splits[0] || restored[0].splits[0]->text != QStringLiteral("1,00"))
+            return 2;
+        if (watch.problems != QStringList{folder() + QStringLiteral(": Permission denied")}) {
+            fprintf(stderr, "problems: %s\n", qPrintable(watch.problems.join(u'|')));
+            return 3;
+        }
+        return 0;
+    });
+    if (!root) {
+        for (const QString& path : paths)
+            chmod(path.toLocal8Bit().constData(), path == folder() ? 0755 : 0644);
+    }
+    EXPECT_EQ(code, 0);
+}
+
+// A journal cut short whose log was kept: the damage is found as the journal opens, before
+// anything is written into it; the unfinished session's results still readable come back with
+// their splits, and the file goes aside with its log and the log's index, unchanged.
+TEST_F(JournalFailureTest, CutShortJournalIsFoundSalvagedAndMovedAsideWithItsLog) {
+    {
+        // An earlier day, copied into the file itself at its clean end.
+        Journal journal(folder());
+        journal.beginSession(at(7, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        journal.recordBytes(manyBytes(20000, 0));
+        journal.resultsAdded({kThird});
+        journal.endSession(at(7, 30, 0));
+    }
+    inKilledProcess([&] {
+        auto& journal = *new Journal(folder());
+        journal.beginSession(at(8, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        journal.attemptStarted(at(8, 10, 0), 600000);
+        journal.split(1, 100, QStringLiteral("1,00"), QStringLiteral("Kadeř"));
+        journal.resultsAdded({kFirst, kSecond});
+    });
+    const QString wal = filePath() + QStringLiteral("-wal");
+    const QByteArray log = readFile(wal);
+    ASSERT_FALSE(log.isEmpty());
+    ASSERT_TRUE(QFile::resize(filePath(), 3 * 4096));
+    const QByteArray cut = readFile(filePath());
+
+    JournalWatch watch;
+    {
+        Journal journal(folder(), watch.clock());
+        watch.attach(journal);
+        const std::vector<RestoredResult> restored =
+            journal.beginSession(at(9, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        EXPECT_EQ(textsOf(restored), (std::vector<QString>{kFirst.text, kSecond.text}));
+        ASSERT_EQ(restored.size(), 2u);
+        EXPECT_EQ(restored[1].splits[0], std::optional<SplitCell>(SplitCell{
+                                             QStringLiteral("1,00"), QStringLiteral("Kadeř")}));
+        EXPECT_TRUE(journal.resultsAdded({kThird}));
+        journal.endSession(at(10, 0, 0));
+    }
+    EXPECT_EQ(watch.problems, QStringList{QStringLiteral("database disk image is malformed")});
+
+    QStringList aside;
+    for (QDirIterator it(folder(), {QStringLiteral("journal.sqlite.corrupt-*")}, QDir::Files);
+         it.hasNext();)
+        aside << it.next();
+    aside.sort();
+    ASSERT_EQ(aside.size(), 3) << aside.join(u' ').toStdString();
+    EXPECT_EQ(readFile(aside[0]), cut);
+    EXPECT_TRUE(aside[1].endsWith(QLatin1String("-shm")));
+    EXPECT_EQ(readFile(aside[2]), log);
+
+    // The fresh file holds the salvaged list and what came after, and reads whole.
+    const std::vector<SessionInfo> all = sessions();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(liveTexts(all[0].number),
+              (std::vector<QString>{kFirst.text, kSecond.text, kThird.text}));
+}
+
+// The quick check reads the whole file: it runs at open only after a run that did not end
+// cleanly. Damage in pages this run does not read (the bytes of an earlier day) is then found
+// at open after a crash, and only when those pages are touched after a clean close.
+TEST_F(JournalFailureTest, WholeFileIsCheckedOnlyAfterAnUncleanEnd) {
+    for (const bool clean : {true, false}) {
+        SCOPED_TRACE(clean ? "clean end" : "unclean end");
+        for (const QString& name : QDir(folder()).entryList(QDir::Files))
+            QFile::remove(folder() + u'/' + name);
+        {
+            Journal journal(folder());
+            journal.beginSession(at(7, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+            journal.recordBytes(manyBytes(20000, 0));
+            journal.resultsAdded({kFirst});
+            journal.endSession(at(7, 30, 0));
+        }
+        if (!clean) {
+            // The last session left open, as a crash leaves it, with the log folded in.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(filePath().toUtf8().constData(), &db), SQLITE_OK);
+            ASSERT_EQ(
+                sqlite3_exec(db, "UPDATE sessions SET ended = NULL", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+            sqlite3_close(db);
+        }
+        // A page in the middle of the earlier bytes gets a page type that does not exist.
+        QByteArray file = readFile(filePath());
+        ASSERT_GT(file.size(), 40 * 4096);
+        file[(file.size() / 4096 / 2) * 4096] = char(0xFF);
+        ASSERT_TRUE(writeFile(filePath(), file));
+
+        JournalWatch watch;
+        Journal journal(folder(), watch.clock());
+        watch.attach(journal);
+        journal.beginSession(at(9, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        EXPECT_EQ(watch.problems,
+                  clean ? QStringList{}
+                        : QStringList{QStringLiteral("database disk image is malformed")});
+        EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("journal.sqlite.corrupt-*")}).isEmpty(),
+                  clean);
+    }
+}

@@ -27,6 +27,13 @@ inline JournalEntry trackEntry(const QString& text, qint32 track, qint32 time) {
     return {text, ResultNumbers{track + 5, time, std::nullopt}};
 }
 
+inline std::vector<QString> textsOf(const std::vector<RestoredResult>& restored) {
+    std::vector<QString> texts;
+    for (const RestoredResult& r : restored)
+        texts.push_back(r.text);
+    return texts;
+}
+
 // What the journal reported, and a monotonic clock the test moves by hand.
 struct JournalWatch final : Journal::Listener {
     qint64 nowMs = 0;

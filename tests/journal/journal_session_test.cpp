@@ -5,6 +5,8 @@
 #include "journal_fixture.h"
 #include "sqlite.h"
 
+#include <sqlite3.h>
+
 using namespace zorvat;
 using namespace zorvat::test;
 
@@ -158,8 +160,9 @@ TEST_P(JournalRestoreTest, NextStartGetsTheLiveListOfAnUnfinishedSession) {
     });
 
     Journal journal(folder());
-    EXPECT_EQ(journal.beginSession(at(13, 0, 0), QStringLiteral("q"), QStringLiteral("0.1")),
-              c.restored);
+    EXPECT_EQ(
+        textsOf(journal.beginSession(at(13, 0, 0), QStringLiteral("q"), QStringLiteral("0.1"))),
+        c.restored);
     // The copies are the new session's list, still with their attempts.
     EXPECT_EQ(liveTexts(2), c.restored);
     JournalReader reader(folder());
@@ -195,6 +198,40 @@ INSTANTIATE_TEST_SUITE_P(
                       RestoreCase{"closed_cleanly_after_deleting", {0}, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each restored entry brings the board rows its own attempt filled (a row taken twice shows its
+// latest time), also from the copies a second crash restores again.
+TEST_F(JournalSessionTest, RestoredEntriesComeWithTheirAttemptsSplits) {
+    const auto split = [](const char* text, const char* caption) {
+        return std::optional<SplitCell>(
+            SplitCell{QString::fromUtf8(text), QString::fromUtf8(caption)});
+    };
+    inKilledProcess([&] {
+        Journal journal(folder());
+        journal.beginSession(at(9, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        journal.resultsAdded({trackEntry(QStringLiteral("1 9,00"), 1, 900)});
+        journal.attemptStarted(at(9, 10, 0), 600000);
+        journal.split(1, 100, QStringLiteral("1,00"), QStringLiteral("Kadeř"));
+        journal.split(2, 200, QStringLiteral("2,00"), QStringLiteral("Savice"));
+        journal.split(2, 250, QStringLiteral("2,50"), QStringLiteral("Savice"));
+        journal.resultsAdded(kFirstAttempt);
+        journal.attemptStarted(at(9, 20, 0), 1200000);
+        journal.split(1, 500, QStringLiteral("5,00"), QString());
+        journal.resultsAdded(kSecondAttempt);
+    });
+    const AttemptSplits first{split("1,00", "Kadeř"), split("2,50", "Savice"), {}, {}};
+    const AttemptSplits second{split("5,00", ""), {}, {}, {}};
+    const std::vector<RestoredResult> expected{{QStringLiteral("1 9,00"), {}},
+                                               {QStringLiteral("10,00L 11,00"), first},
+                                               {QStringLiteral("12,00P 13,00"), first},
+                                               {QStringLiteral("1 14,00"), second}};
+    for (const int hour : {10, 11}) {
+        Journal journal(folder());
+        EXPECT_EQ(journal.beginSession(at(hour, 0, 0), QStringLiteral("d"), QStringLiteral("0.1")),
+                  expected)
+            << "restart at " << hour;
+    }
+}
+
 TEST_F(JournalSessionTest, CopiesSurviveASecondCrash) {
     inKilledProcess([&] {
         Journal journal(folder());
@@ -212,7 +249,9 @@ TEST_F(JournalSessionTest, CopiesSurviveASecondCrash) {
     EXPECT_EQ(liveTexts(2), list);
 
     Journal journal(folder());
-    EXPECT_EQ(journal.beginSession(at(11, 0, 0), QStringLiteral("d"), QStringLiteral("0.1")), list);
+    EXPECT_EQ(
+        textsOf(journal.beginSession(at(11, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"))),
+        list);
     // Deleting the restored first entry deletes the copy, not the crashed session's row.
     journal.resultDeleted(0);
     EXPECT_EQ(liveTexts(3), std::vector<QString>{QStringLiteral("1 14,00")});
@@ -250,3 +289,69 @@ TEST_F(JournalSessionTest, NumbersSessionsInOrderOfStart) {
 }
 
 } // namespace
+
+// Settings kept as they change come back, the latest value per key, only after a run that did
+// not end cleanly; the new session keeps them again for a second crash. A flush is enough: the
+// killed process wrote them without a result.
+TEST_F(JournalSessionTest, KeptSettingsComeBackAfterAnUncleanEndOnly) {
+    using Settings = std::map<QString, QString>;
+    const Settings kept{{QStringLiteral("LED/M0"), QStringLiteral("Kadeř")},
+                        {QStringLiteral("LED/Left"), QStringLiteral("-20")}};
+    const auto keep = [](Journal& journal) {
+        journal.keepSetting(QStringLiteral("LED/M0"), QStringLiteral("Savice"));
+        journal.keepSetting(QStringLiteral("LED/Left"), QStringLiteral("-20"));
+        journal.flush();
+        journal.keepSetting(QStringLiteral("LED/M0"), QStringLiteral("Kadeř"));
+        journal.flush();
+    };
+    inKilledProcess([&] {
+        Journal journal(folder());
+        journal.beginSession(at(8, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        keep(journal);
+    });
+    // Killed again before anything changed.
+    inKilledProcess([&] {
+        Journal journal(folder());
+        journal.beginSession(at(9, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+    });
+    {
+        Journal journal(folder());
+        journal.beginSession(at(10, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        EXPECT_EQ(journal.carriedSettings(), kept);
+        keep(journal);
+        journal.endSession(at(10, 30, 0));
+    }
+    Journal journal(folder());
+    journal.beginSession(at(11, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+    EXPECT_EQ(journal.carriedSettings(), Settings{});
+}
+
+// A journal made before settings were kept opens with the table added, its unfinished session
+// restored as before, with no settings to carry.
+TEST_F(JournalSessionTest, JournalWithoutKeptSettingsOpensAndKeepsThemFromNowOn) {
+    inKilledProcess([&] {
+        Journal journal(folder());
+        journal.beginSession(at(8, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        journal.resultsAdded({trackEntry(QStringLiteral("1 9,00"), 1, 900)});
+    });
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(filePath().toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DROP TABLE session_settings", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    {
+        Journal journal(folder());
+        EXPECT_EQ(
+            textsOf(journal.beginSession(at(9, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"))),
+            std::vector<QString>{QStringLiteral("1 9,00")});
+        EXPECT_TRUE(journal.carriedSettings().empty());
+        journal.keepSetting(QStringLiteral("LED/M0"), QStringLiteral("Kadeř"));
+        journal.flush();
+    }
+    Journal journal(folder());
+    journal.beginSession(at(10, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+    EXPECT_EQ(journal.carriedSettings(),
+              (std::map<QString, QString>{{QStringLiteral("LED/M0"), QStringLiteral("Kadeř")}}));
+}

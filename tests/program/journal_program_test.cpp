@@ -12,6 +12,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -39,6 +40,29 @@ protected:
     QTemporaryDir root_;
     PseudoTerminal pty_;
 };
+
+// Whether the journal holds the device's settings yet (they are written a second after they
+// change); asked until it does or the wait runs out.
+bool deviceSettingsKept(const QString& data) {
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray path = QDir(data).filePath(QStringLiteral("journal.sqlite")).toUtf8();
+    do {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* row = nullptr;
+        bool kept = false;
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT 1 FROM session_settings WHERE key = 'Device/nast'", -1,
+                               &row, nullptr) == SQLITE_OK)
+            kept = sqlite3_step(row) == SQLITE_ROW;
+        sqlite3_finalize(row);
+        sqlite3_close(db);
+        if (kept)
+            return true;
+        QThread::msleep(50);
+    } while (!clock.hasExpired(kWaitMs));
+    return false;
+}
 
 const QStringList kCompetition{"1 12,34", "2 15,67", "1 20,00", "2 21,11"};
 
@@ -68,6 +92,24 @@ TEST_F(JournalProgram, KilledProgramGetsItsListBackAndACleanCloseStartsEmpty) {
     EXPECT_EQ(fourth.line("NOTE"), QString());
     ASSERT_TRUE(fourth.line("READY"));
     EXPECT_EQ(fourth.list(0), QStringList());
+}
+
+// Killed mid-attempt with the device still on: the restarted program carries on without a
+// greeting, and the attempt's final times are listed.
+TEST_F(JournalProgram, AttemptRunningAtAKillIsListedByTheRestartedProgram) {
+    {
+        Program first(folder(), ports(), data(), "COM1");
+        ASSERT_EQ(first.line("READY"), QStringLiteral("1"));
+        ASSERT_TRUE(pty_.send(QByteArray::fromHex("00250100aa")));
+        ASSERT_TRUE(deviceSettingsKept(data()));
+        ASSERT_TRUE(pty_.send(QByteArray::fromHex("ab")));
+        first.killHard();
+    }
+    Program second(folder(), ports(), data(), "COM1");
+    // Decoding from the pick on, no greeting awaited.
+    ASSERT_EQ(second.line("READY"), QStringLiteral("0"));
+    ASSERT_TRUE(pty_.send(QByteArray::fromHex("ba02012345ba05015678")));
+    EXPECT_EQ(second.list(2), (QStringList{"1 12,34", "2 15,67"}));
 }
 
 TEST_F(JournalProgram, RecordedStreamPlayedBackThroughTheSimulatorGivesTheSameList) {

@@ -2,8 +2,12 @@
 // The main window with its real journal link over a real journal in a temporary folder.
 #include "device_fixture.h"
 #include "journal_link.h"
+#include "journal_reader.h"
+#include "outer_geometry.h"
 #include "save_file.h"
+#include "startup.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <chrono>
 #include <condition_variable>
@@ -68,13 +72,34 @@ protected:
         journal_.reset();
     }
 
-    // The window that greeted gets its journal, as the program wires it.
+    // The window that greeted gets its journal, as the program wires it, with what a run that
+    // did not end cleanly left.
     void openJournal() {
         journal_ = std::make_unique<Journal>(data_.path(), [this] { return time.monotonicMs(); });
-        journal_->beginSession(time.now(), QStringLiteral("d"), QStringLiteral("test"));
+        const std::vector<RestoredResult> restored =
+            journal_->beginSession(time.now(), QStringLiteral("d"), QStringLiteral("test"));
         link_ = std::make_unique<JournalLink>(*journal_, time, time);
         frm->subscribe(*link_);
         frm->setResultsStore(link_.get());
+        takeUpUnfinishedRun(*frm, restored, journal_->carriedSettings());
+    }
+    // The program's start: the journal first, its link hearing the window's start-up.
+    void startWithJournal() {
+        frm.reset();
+        serial.close();
+        journal_ = std::make_unique<Journal>(data_.path(), [this] { return time.monotonicMs(); });
+        const std::vector<RestoredResult> restored =
+            journal_->beginSession(time.now(), QStringLiteral("d"), QStringLiteral("test"));
+        link_ = std::make_unique<JournalLink>(*journal_, time, time);
+        frm = startWindow(Edition::Difference, services(), iniPath(), Hub::link, {link_.get()});
+        frm->setResultsStore(link_.get());
+        takeUpUnfinishedRun(*frm, restored, journal_->carriedSettings());
+    }
+    // The program ends without closing its session, as a crash leaves it.
+    void dropUnclosed() {
+        frm.reset();
+        link_.reset();
+        journal_.reset();
     }
     JournalLink& link() { return *link_; }
 
@@ -85,6 +110,17 @@ protected:
     }
 
     QString scratch(const QString& name) const { return data_.filePath(name); }
+    // The live entries of the journal's latest session.
+    QStringList journalled() const {
+        JournalReader reader(data_.path());
+        const auto sessions = reader.sessions();
+        QStringList texts;
+        if (sessions && !sessions->empty())
+            for (const ResultRow& row :
+                 reader.results(sessions->back().number).value_or(std::vector<ResultRow>{}))
+                texts << row.entry.text;
+        return texts;
+    }
 
 private:
     QTemporaryDir data_;
@@ -98,6 +134,115 @@ QByteArray contents(const QString& path) {
 }
 
 } // namespace
+
+// After a crash the restored results paste with the splits their own attempts took, read from
+// the journal as they are restored.
+TEST_F(JournalLinkTest, RestoredResultsPasteWithTheirOwnSplits) {
+    greet(458, 0x52);
+    openJournal();
+    const auto attempt = [this](std::initializer_list<int> seconds,
+                                std::initializer_list<std::uint8_t> finals) {
+        device({0xAB});
+        for (const int s : seconds)
+            frm->FormKeyDown(Qt::Key_Space, Qt::NoModifier,
+                             frm->state().startMonotonicMs + s * 1000);
+        device(finals);
+        device({0xAA});
+    };
+    attempt({1, 2}, {0xBA, 0x02, 0x01, 0x23, 0x45, 0xBA, 0x05, 0x01, 0x56, 0x78});
+    attempt({5}, {0xBA, 0x05, 0x02, 0x00, 0x00, 0xBA, 0x02, 0x02, 0x11, 0x11});
+    settle();
+    dropUnclosed();
+
+    greet(458, 0x52);
+    openJournal();
+    ASSERT_EQ(results(),
+              (QStringList{QString(), QStringLiteral("1 12,34"), QStringLiteral("2 15,67"),
+                           QStringLiteral("2 20,00"), QStringLiteral("1 21,11")}));
+    const QString pasted[] = {
+        QStringLiteral("1,00\t2,00\t\t\t1\t12,34"), QStringLiteral("1,00\t2,00\t\t\t2\t15,67"),
+        QStringLiteral("5,00\t\t\t\t2\t20,00"), QStringLiteral("5,00\t\t\t\t1\t21,11")};
+    for (int entry = 1; entry <= 4; ++entry) {
+        pick(ui<QComboBox>("CBCas"), entry);
+        EXPECT_EQ(clipboard.text, pasted[entry - 1]) << "entry " << entry;
+    }
+}
+
+// The board's setup changed during the run comes back after a crash, over what kq.ini holds;
+// after a clean close (which writes kq.ini, not done here) kq.ini's values stand.
+TEST_F(JournalLinkTest, BoardSetupComesBackAfterACrashOnly) {
+    writeIni("[LED]\nM0=Z kq.ini\nLeft=30\n");
+    for (const bool clean : {false, true}) {
+        SCOPED_TRACE(clean ? "clean end" : "crash");
+        startWithJournal();
+        ui<QLineEdit>("edtM0")->setText(QStringLiteral("Kadeř"));
+        ui<QLineEdit>("edtMR")->setText(QStringLiteral("Rozdíl"));
+        for (const char* list : {"CBFormat", "CBformat_casu", "CBmezicasy"})
+            ui<QComboBox>(list)->setCurrentIndex(1);
+        frm->frmLED()->show();
+        setOuterGeometry(frm->frmLED(), {600, 400, 800, 300});
+        const QRect moved = outerGeometry(frm->frmLED());
+        settle();
+        if (clean)
+            link().call([this](Journal& j) {
+                j.endSession(time.now());
+                return 0;
+            });
+        dropUnclosed();
+
+        startWithJournal();
+        const QStringList captions{ui<QLineEdit>("edtM0")->text(), ui<QLineEdit>("edtM1")->text(),
+                                   ui<QLineEdit>("edtMR")->text()};
+        EXPECT_EQ(captions, clean ? (QStringList{QStringLiteral("Z kq.ini"), QString(), QString()})
+                                  : (QStringList{QStringLiteral("Kadeř"), QString(),
+                                                 QStringLiteral("Rozdíl")}));
+        for (const char* list : {"CBFormat", "CBformat_casu", "CBmezicasy"})
+            EXPECT_EQ(ui<QComboBox>(list)->currentIndex(), clean ? 0 : 1) << list;
+        EXPECT_EQ(outerGeometry(frm->frmLED()), clean ? QRect(30, 10, 462, 328) : moved);
+        EXPECT_TRUE(frm->frmLED()->isHidden());
+        if (!clean) {
+            // A second crash before anything changed still has them.
+            dropUnclosed();
+            startWithJournal();
+            EXPECT_EQ(ui<QLineEdit>("edtMR")->text(), QStringLiteral("Rozdíl"));
+            EXPECT_EQ(outerGeometry(frm->frmLED()), moved);
+        }
+        link().call([this](Journal& j) {
+            j.endSession(time.now());
+            return 0;
+        });
+        dropUnclosed();
+    }
+}
+
+// The program killed mid-attempt, the device still on: the restarted program carries on with
+// the settings the journal kept, and the attempt's final times are listed and journalled. A
+// second crash before the pick offers the same again.
+TEST_F(JournalLinkTest, AttemptRunningAtACrashEndsInTheListAndTheJournal) {
+    writeIni("[Cas]\nTyp=458\n");
+    startWithJournal();
+    pickPortAndGreet(*frm, *this, QStringLiteral("COM1"), 458, {0x52, 0xA1, 0xAE});
+    device({0xAB});
+    settle();
+    const SettingsBytes greeted = frm->state().nast;
+    dropUnclosed();
+    writeIni(QByteArray());
+    for (int restart = 0; restart < 2; ++restart) {
+        startWithJournal();
+        ASSERT_FALSE(ui<QCheckBox>("resumeChoice")->isHidden()) << "restart " << restart;
+        settle();
+        if (restart == 0)
+            dropUnclosed();
+    }
+    pickPort(QStringLiteral("COM1"));
+    EXPECT_EQ(frm->state().verze, 458);
+    EXPECT_EQ(frm->state().nast, greeted);
+    device({0xBA, 0x02, 0x01, 0x23, 0x45, 0xBA, 0x05, 0x01, 0x56, 0x78});
+    settle();
+    const QStringList listed{QStringLiteral("1 12,34"), QStringLiteral("2 15,67")};
+    EXPECT_EQ(results(), QStringList{QString()} + listed);
+    EXPECT_EQ(journalled(), listed);
+}
 
 TEST_F(JournalLinkTest, AStuckDiskHoldsUpNeitherDecodingNorTheClock) {
     greet(458, 0x52);

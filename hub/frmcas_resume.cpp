@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Carrying on with a device that stayed on while the program was down: no greeting comes, so
+// the settings it last gave are taken from the run before.
+#include "tfrmcas.h"
+
+namespace zorvat {
+
+void TfrmCas::offerResume(const DeviceSetup& device) {
+    // Another edition's settings mean nothing here.
+    if (device.edition != edition_)
+        return;
+    resumeOffer_ = device;
+    resumeChoice->setChecked(true);
+    resumeChoice->show();
+}
+
+bool TfrmCas::resumeDevice() {
+    if (!resumeOffer_ || !resumeChoice->isChecked())
+        return false;
+    HubState& s = state_;
+    // The version step runs only for a version other than the one it ran with at start, which
+    // keeps the precision chosen since.
+    if (s.verze != resumeOffer_->verze) {
+        s.verze = resumeOffer_->verze;
+        nastav_typ();
+    }
+    s.nast = resumeOffer_->nast;
+    Nastav_uPC();
+    schovat_form(true);
+    s.link = LinkPhase::Decoding;
+    // The bytes already there are the next commands, not a greeting.
+    bytesArrived();
+    return true;
+}
+
+} // namespace zorvat
