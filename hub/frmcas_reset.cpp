@@ -29,6 +29,7 @@ void TfrmCas::resetToIntro() {
     btnAutomat->setEnabled(false);
     DXCas1->show();
 
+    resumeChoice->hide();
     showStartCaptions();
     for (AutoSizeLabel* l : {lblM0C, lblM1C, lblM2C, lblMRC})
         l->setText(QString());

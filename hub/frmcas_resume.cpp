@@ -9,22 +9,22 @@ void TfrmCas::offerResume(const DeviceSetup& device) {
     // Another edition's settings mean nothing here.
     if (device.edition != edition_)
         return;
-    resumeOffer_ = device;
+    state_.resumeOffer = device;
     resumeChoice->setChecked(true);
     resumeChoice->show();
 }
 
 bool TfrmCas::resumeDevice() {
-    if (!resumeOffer_ || !resumeChoice->isChecked())
-        return false;
     HubState& s = state_;
+    if (!s.resumeOffer || !resumeChoice->isChecked())
+        return false;
     // The version step runs only for a version other than the one it ran with at start, which
     // keeps the precision chosen since.
-    if (s.verze != resumeOffer_->verze) {
-        s.verze = resumeOffer_->verze;
+    if (s.verze != s.resumeOffer->verze) {
+        s.verze = s.resumeOffer->verze;
         nastav_typ();
     }
-    s.nast = resumeOffer_->nast;
+    s.nast = s.resumeOffer->nast;
     Nastav_uPC();
     schovat_form(true);
     s.link = LinkPhase::Decoding;

@@ -106,7 +106,9 @@ void TfrmCas::restoreBoardSetup(const BoardSetup& setup) {
     edtM1->setText(setup.captions[1]);
     edtM2->setText(setup.captions[2]);
     edtMR->setText(setup.captions[3]);
-    setOuterGeometry(frmLED_.get(), setup.board);
+    const QRect& r = setup.board;
+    setOuterGeometry(frmLED_.get(),
+                     onScreens(r.left(), r.top(), r.width(), r.height(), availableScreens()));
     frmLED_->PrekresliLED();
     reportBoardSetup();
 }

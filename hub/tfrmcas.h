@@ -73,6 +73,9 @@ struct HubState {
     std::array<qint32, 3> splitTags{};
     bool consuming = false; // a decoding run is under way further up the stack
     bool settingsWriteFailed = false;
+    // After a run that did not end cleanly: the settings the device last gave, to carry on
+    // with it without a greeting.
+    std::optional<DeviceSetup> resumeOffer;
 
     // The version row's parameters, or the defaults outside the list.
     std::uint8_t BCas() const { return versionRow ? versionRow->BCas : 3; }
@@ -293,7 +296,6 @@ private:
     QLabel* restoreNotice;
     // Beside it: carry on with the device that is already on (offered after a crash).
     QCheckBox* resumeChoice;
-    std::optional<DeviceSetup> resumeOffer_;
 
     // The last greeting byte may still be on its way when the greeting is due.
     std::unique_ptr<Timer> tmrInWait;
