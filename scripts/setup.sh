@@ -16,7 +16,7 @@ run=(
 package=(help2man dpkg-dev file)
 bench=(xvfb xauth dbus-daemon python3 python3-xlib)
 test=(
-    libgtest-dev xvfb xauth xdotool x11-utils dbus-daemon
+    libgtest-dev xvfb xauth xdotool x11-utils dbus-daemon openbox
     g++-mingw-w64-x86-64
     lintian desktop-file-utils appstream
 )
