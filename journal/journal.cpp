@@ -125,11 +125,25 @@ struct Restore {
     std::vector<ListedResult> list;
     std::vector<RestoredResult> listed;
     std::map<QString, QString> settings;
+    bool foreign = false; // the session belongs to another data folder: nothing is taken over
 };
 
 // The entries come back with the splits of their attempts, read now so that nobody has to wait
 // for the disk for them later. salvage: a damaged file gives what it still can.
-std::optional<Restore> readUnfinished(SqliteConnection& db, bool salvage) {
+std::optional<Restore> readUnfinished(SqliteConnection& db, bool salvage,
+                                      const std::optional<QString>& folderToken) {
+    // A journal or a log laid here from another data folder replaces our session silently
+    // (SQLite cannot tell); the session's identity can.
+    if (folderToken) {
+        const std::optional<bool> foreign = unfinishedFromAnotherFolder(db, *folderToken);
+        if (!foreign && !salvage)
+            return std::nullopt;
+        if (foreign.value_or(false)) {
+            Restore refused;
+            refused.foreign = true;
+            return refused;
+        }
+    }
     std::optional<std::vector<ListedResult>> found = unfinishedList(db, salvage);
     if (!found)
         return std::nullopt;
@@ -174,7 +188,7 @@ std::vector<RestoredResult> Journal::Parts::restoreUnfinished() {
         // log beside it is to be expected.
         const std::optional<SqliteProblem> damage =
             latestUnfinished(db).value_or(true) ? damageIn(db) : std::nullopt;
-        restore = readUnfinished(db, damage.has_value());
+        restore = readUnfinished(db, damage.has_value(), session->folderToken);
         if (damage) {
             // Their attempts stay behind in the damaged file.
             if (restore)
@@ -191,10 +205,17 @@ std::vector<RestoredResult> Journal::Parts::restoreUnfinished() {
     if (!restore && !db && unwritableFolder(folder) && !anotherInstance()) {
         SqliteProblem ignored;
         if (const auto reading = openJournalForReading(folder, ignored))
-            restore = readUnfinished(*reading, false);
+            restore = readUnfinished(*reading, false, session->folderToken);
     }
     if (!restore)
         return {};
+    if (restore->foreign) {
+        journal.listeners_.notify([](Listener& l) {
+            l.problem(QStringLiteral("neukončená relace v deníku patří jiné složce dat; "
+                                     "neobnovuje se"));
+        });
+        return {};
+    }
     written.liveList = std::move(restore->list);
     // Kept again in the new session, so that a second crash still has them.
     carriedSettings = std::move(restore->settings);
@@ -269,7 +290,7 @@ std::vector<RestoredResult> Journal::beginSession(const QDateTime& now, const QS
                                                   const QString& version) {
     if (d_->session)
         return {};
-    d_->session = SessionStart{storedWallTime(now), edition, version};
+    d_->session = SessionStart{storedWallTime(now), edition, version, folderIdentity(d_->folder)};
     std::vector<RestoredResult> restored = d_->restoreUnfinished();
     d_->commit(true);
     return restored;

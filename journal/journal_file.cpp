@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal_file.h"
 
+#include "save_file.h"
+
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <filesystem>
 #include <system_error>
 
@@ -79,6 +83,21 @@ CREATE TABLE IF NOT EXISTS session_settings(
     PRIMARY KEY(session, key)) WITHOUT ROWID;
 )";
 
+// Added after session_settings: the data folder's identity (journal.id) in each session row,
+// so that a restore can tell a session written in another data folder. ALTER TABLE has no
+// IF NOT EXISTS; another instance adding the column at the same moment is no failure.
+bool addSessionFolderToken(SqliteConnection& db) {
+    const QString table = QStringLiteral("sessions");
+    const QString column = QStringLiteral("folder_token");
+    if (db.hasColumn(table, column).value_or(false))
+        return true;
+    return db.exec("ALTER TABLE sessions ADD COLUMN folder_token TEXT") ||
+           db.hasColumn(table, column).value_or(false);
+}
+
+// A token is a UUID; anything else in journal.id is no identity.
+constexpr qint64 kIdentityFileMax = 64;
+
 std::filesystem::path nativePath(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
 }
@@ -125,7 +144,7 @@ std::optional<SqliteProblem> moveAside(const QString& path) {
 bool prepareForWriting(SqliteConnection& db, int busyTimeoutMs) {
     db.setBusyTimeout(busyTimeoutMs);
     return db.exec("PRAGMA journal_mode=WAL") && db.exec(kSchema) &&
-           db.exec(kSessionSettingsSchema);
+           db.exec(kSessionSettingsSchema) && addSessionFolderToken(db);
 }
 
 std::unique_ptr<SqliteConnection> openPrepared(const QString& path, int busyTimeoutMs,
@@ -142,6 +161,26 @@ std::unique_ptr<SqliteConnection> openPrepared(const QString& path, int busyTime
 
 QString journalFilePath(const QString& folder) {
     return folder + QStringLiteral("/journal.sqlite");
+}
+
+std::optional<QString> folderIdentity(const QString& folder) {
+    const QString path = folder + QStringLiteral("/journal.id");
+    const QFileInfo info(path);
+    if (info.exists()) {
+        // Only a small regular file is read: a FIFO or a device here must not hold up the start.
+        QFile file(path);
+        if (!info.isFile() || info.size() > kIdentityFileMax || !file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QUuid token =
+            QUuid::fromString(QString::fromLatin1(file.read(kIdentityFileMax)).trimmed());
+        if (token.isNull())
+            return std::nullopt;
+        return token.toString(QUuid::WithoutBraces);
+    }
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (makeFolder(folder) || saveFile(path, token.toLatin1() + '\n'))
+        return std::nullopt;
+    return token;
 }
 
 OpenedJournal openJournalForWriting(const QString& folder, bool knownDamaged, int busyTimeoutMs) {

@@ -24,6 +24,12 @@ struct OpenedJournal {
 // instance makes each statement wait at most busyTimeoutMs, then fail.
 OpenedJournal openJournalForWriting(const QString& folder, bool knownDamaged, int busyTimeoutMs);
 
+// The data folder's identity, a random token kept in journal.id beside the journal and made
+// (atomically, with the folder) when missing. Sessions carry it, so that a journal or a log
+// from another data folder is told apart. nullopt when there is none to be had: the file
+// cannot be made, or journal.id is not a small regular file holding a token (left untouched).
+std::optional<QString> folderIdentity(const QString& folder);
+
 // SQLite's quick check: damage such as a file cut short, found before anything is written into
 // it; nullopt when the file is sound.
 std::optional<SqliteProblem> damageIn(SqliteConnection& db);

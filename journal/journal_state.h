@@ -13,6 +13,7 @@ namespace zorvat {
 // The session row of this run; wall times in their stored form.
 struct SessionStart {
     QString started, edition, version;
+    std::optional<QString> folderToken; // the data folder's identity, when it has one
 };
 
 // What the journal still has to write, in the order it happened.

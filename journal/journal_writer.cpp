@@ -38,8 +38,8 @@ bool insertResult(SqliteConnection& db, qint64 session, const ListedResult& resu
 }
 
 bool insertSession(SqliteConnection& db, const SessionStart& start, WrittenState& state) {
-    if (!db.run("INSERT INTO sessions(started, edition, version) VALUES(?, ?, ?)", start.started,
-                start.edition, start.version))
+    if (!db.run("INSERT INTO sessions(started, edition, version, folder_token) VALUES(?, ?, ?, ?)",
+                start.started, start.edition, start.version, start.folderToken))
         return false;
     state.session = db.lastInsertId();
     for (const ListedResult& result : state.liveList)

@@ -27,6 +27,24 @@ std::optional<bool> latestUnfinished(SqliteConnection& db) {
     return unfinished;
 }
 
+std::optional<bool> unfinishedFromAnotherFolder(SqliteConnection& db, const QString& folderToken) {
+    // A journal read as it is may predate the column.
+    const std::optional<bool> known =
+        db.hasColumn(QStringLiteral("sessions"), QStringLiteral("folder_token"));
+    if (!known || !*known)
+        return known;
+    SqliteStatement* latest =
+        db.query("SELECT folder_token IS NOT NULL AND folder_token <> ? FROM sessions "
+                 "WHERE ended IS NULL AND number = (SELECT MAX(number) FROM sessions)",
+                 folderToken);
+    if (latest == nullptr)
+        return std::nullopt;
+    const bool foreign = latest->next() && latest->integer(0) != 0;
+    if (!db.finish(*latest))
+        return std::nullopt;
+    return foreign;
+}
+
 std::optional<std::vector<ListedResult>> unfinishedList(SqliteConnection& db, bool salvage) {
     SqliteStatement* latest =
         db.query("SELECT number, ended IS NULL FROM sessions ORDER BY number DESC LIMIT 1");

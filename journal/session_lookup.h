@@ -13,6 +13,11 @@ namespace zorvat {
 // Whether the latest session has no end; false when there is none; nullopt when reading failed.
 std::optional<bool> latestUnfinished(SqliteConnection& db);
 
+// Whether the latest session has no end and carries a data folder's identity other than
+// folderToken (its file or its log came from another data folder); false for a session written
+// before sessions carried one; nullopt when reading failed.
+std::optional<bool> unfinishedFromAnotherFolder(SqliteConnection& db, const QString& folderToken);
+
 // The live results list of the latest session when that session has no end (the program did
 // not close cleanly); empty when it ended or there is none; nullopt when reading failed.
 // salvage keeps the entries read before a failure part way (a damaged file).

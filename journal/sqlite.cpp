@@ -145,6 +145,17 @@ bool SqliteConnection::finish(SqliteStatement& statement) {
     return ok;
 }
 
+std::optional<bool> SqliteConnection::hasColumn(const QString& table, const QString& column) {
+    SqliteStatement* found =
+        query("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", table, column);
+    if (found == nullptr)
+        return std::nullopt;
+    const bool has = found->next();
+    if (!finish(*found))
+        return std::nullopt;
+    return has;
+}
+
 void SqliteConnection::keepLogAtClose() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }

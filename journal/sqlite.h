@@ -78,6 +78,9 @@ public:
     }
     // True when the statement ended without an error; resets it either way.
     bool finish(SqliteStatement& statement);
+    // Whether the table has the column (a journal older than the column lacks it); nullopt
+    // when reading failed.
+    std::optional<bool> hasColumn(const QString& table, const QString& column);
 
     // A writer that holds the database makes us wait at most this long, then fail.
     void setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }

@@ -520,3 +520,121 @@ TEST_F(JournalFailureTest, WholeFileIsCheckedOnlyAfterAnUncleanEnd) {
                   clean);
     }
 }
+
+namespace {
+
+// Where the unfinished session found at start came from.
+struct OriginCase {
+    const char* name;
+    // Lays what came from the other data folder into ours, or ages ours.
+    void (*change)(const QString& ours, const QString& other);
+    bool restored; // the session is ours (or cannot be told apart) and is taken over
+};
+
+void keepOurs(const QString&, const QString&) {}
+
+void copyOver(const QString& ours, const QString& other, const QStringList& suffixes) {
+    for (const QString& suffix : suffixes) {
+        const QString to = ours + QStringLiteral("/journal.sqlite") + suffix;
+        QFile::remove(to);
+        EXPECT_TRUE(QFile::copy(other + QStringLiteral("/journal.sqlite") + suffix, to))
+            << suffix.toStdString();
+    }
+}
+
+void wholeFileFromOther(const QString& ours, const QString& other) {
+    copyOver(ours, other, {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")});
+}
+
+void logFromOther(const QString& ours, const QString& other) {
+    copyOver(ours, other, {QStringLiteral("-wal"), QStringLiteral("-shm")});
+}
+
+// A journal written before sessions carried the folder's identity.
+void withoutFolderColumn(const QString& ours, const QString&) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((ours + QStringLiteral("/journal.sqlite")).toUtf8().constData(), &db),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE sessions DROP COLUMN folder_token", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+class JournalOriginTest : public JournalTest, public ::testing::WithParamInterface<OriginCase> {};
+
+// Both data folders share an earlier day (the file was copied), then each run was killed with
+// results of its own. A session found at start whose file or log came from the other folder is
+// refused and reported once; nothing of it is taken over and a new session begins.
+TEST_P(JournalOriginTest, UnfinishedSessionOfAnotherDataFolderIsNotRestored) {
+    const OriginCase& c = GetParam();
+    const QString other = scratch(QStringLiteral("other"));
+    {
+        Journal journal(folder());
+        journal.beginSession(at(7, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+        journal.resultsAdded({kThird});
+        journal.endSession(at(7, 30, 0));
+    }
+    ASSERT_TRUE(QDir().mkpath(other));
+    ASSERT_TRUE(QFile::copy(filePath(), other + QStringLiteral("/journal.sqlite")));
+    const auto killedRun = [](const QString& where, const JournalEntry& entry,
+                              const QString& caption) {
+        // Its log stays as the kill left it.
+        inKilledProcess([&] {
+            auto& journal = *new Journal(where);
+            journal.beginSession(at(8, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+            journal.keepSetting(QStringLiteral("LED/M0"), caption);
+            journal.resultsAdded({entry});
+        });
+    };
+    killedRun(folder(), kFirst, QStringLiteral("Kadeř"));
+    killedRun(other, kSecond, QStringLiteral("Savice"));
+    c.change(folder(), other);
+
+    JournalWatch watch;
+    Journal journal(folder(), watch.clock());
+    watch.attach(journal);
+    const std::vector<RestoredResult> restored =
+        journal.beginSession(at(9, 0, 0), QStringLiteral("d"), QStringLiteral("0.1"));
+    const std::vector<QString> expected =
+        c.restored ? std::vector<QString>{kFirst.text} : std::vector<QString>{};
+    EXPECT_EQ(textsOf(restored), expected);
+    using Settings = std::map<QString, QString>;
+    const Settings ours{{QStringLiteral("LED/M0"), QStringLiteral("Kadeř")}};
+    EXPECT_EQ(journal.carriedSettings(), c.restored ? ours : Settings{});
+    EXPECT_EQ(watch.problems,
+              c.restored ? QStringList{}
+                         : QStringList{QStringLiteral(
+                               "neukončená relace v deníku patří jiné složce dat; neobnovuje se")});
+    ASSERT_TRUE(journal.sessionNumber());
+    EXPECT_EQ(liveTexts(*journal.sessionNumber()), expected);
+
+    // The new session carries this folder's identity, also in a journal that lacked the column.
+    const QString identity =
+        QString::fromLatin1(readFile(folder() + QStringLiteral("/journal.id")).trimmed());
+    EXPECT_FALSE(identity.isEmpty());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(filePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* row = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT folder_token FROM sessions WHERE number = ?", -1, &row,
+                                 nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_bind_int64(row, 1, *journal.sessionNumber());
+    ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+    const auto* token = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    EXPECT_EQ(QString::fromUtf8(token ? token : ""), identity);
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JournalOriginTest,
+    ::testing::Values(OriginCase{"own_folder", keepOurs, true},
+                      OriginCase{"whole_file_from_another_folder", wholeFileFromOther, false},
+                      OriginCase{"log_from_another_folder", logFromOther, false},
+                      OriginCase{"old_journal_without_the_column", withoutFolderColumn, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
