@@ -211,8 +211,7 @@ std::vector<RestoredResult> Journal::Parts::restoreUnfinished() {
         return {};
     if (restore->foreign) {
         journal.listeners_.notify([](Listener& l) {
-            l.problem(QStringLiteral("neukončená relace v deníku patří jiné složce dat; "
-                                     "neobnovuje se"));
+            l.restoreRefused(QStringLiteral("neukončená relace v deníku patří jiné složce dat"));
         });
         return {};
     }

@@ -77,6 +77,8 @@ public:
     public:
         virtual void problem(const QString& systemWords) = 0;
         virtual void recovered() {}
+        // The run before did not end cleanly, but its session is not taken up; why, in Czech.
+        virtual void restoreRefused(const QString& why) { (void)why; }
 
     protected:
         ~Listener() = default;

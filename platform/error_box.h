@@ -13,6 +13,7 @@ enum class ErrorKind {
     NotANumber,
     Clipboard,
     Journal,
+    Restore,
     Export,
 };
 

@@ -66,6 +66,15 @@ public:
             },
             Qt::QueuedConnection);
     }
+    void restoreRefused(const QString& why) override {
+        QMetaObject::invokeMethod(
+            &loop_,
+            [&errors = errors_, why] {
+                errors.show(ErrorKind::Restore,
+                            QStringLiteral("Výsledky předchozího běhu se neobnoví: %1").arg(why));
+            },
+            Qt::QueuedConnection);
+    }
 
 private:
     QObject& loop_;

@@ -602,10 +602,11 @@ TEST_P(JournalOriginTest, UnfinishedSessionOfAnotherDataFolderIsNotRestored) {
     using Settings = std::map<QString, QString>;
     const Settings ours{{QStringLiteral("LED/M0"), QStringLiteral("Kadeř")}};
     EXPECT_EQ(journal.carriedSettings(), c.restored ? ours : Settings{});
-    EXPECT_EQ(watch.problems,
+    EXPECT_TRUE(watch.problems.isEmpty()) << "the new session is written as usual";
+    EXPECT_EQ(watch.refusals,
               c.restored ? QStringList{}
-                         : QStringList{QStringLiteral(
-                               "neukončená relace v deníku patří jiné složce dat; neobnovuje se")});
+                         : QStringList{
+                               QStringLiteral("neukončená relace v deníku patří jiné složce dat")});
     ASSERT_TRUE(journal.sessionNumber());
     EXPECT_EQ(liveTexts(*journal.sessionNumber()), expected);
 

@@ -38,6 +38,7 @@ inline std::vector<QString> textsOf(const std::vector<RestoredResult>& restored)
 struct JournalWatch final : Journal::Listener {
     qint64 nowMs = 0;
     QStringList problems;
+    QStringList refusals;
     int recoveries = 0;
     Listeners<Journal::Listener>::Subscription subscription;
 
@@ -46,6 +47,7 @@ struct JournalWatch final : Journal::Listener {
     }
     void attach(Journal& journal) { subscription = journal.subscribe(*this); }
     void problem(const QString& words) override { problems << words; }
+    void restoreRefused(const QString& why) override { refusals << why; }
     void recovered() override { ++recoveries; }
 };
 
