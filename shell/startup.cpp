@@ -58,25 +58,20 @@ class JournalProblems final : public Journal::Listener {
 public:
     JournalProblems(QObject& loop, ErrorBox& errors) : loop_(loop), errors_(errors) {}
     void problem(const QString& why) override {
-        QMetaObject::invokeMethod(
-            &loop_,
-            [&errors = errors_, why] {
-                errors.show(ErrorKind::Journal,
-                            QStringLiteral("Výsledky se neukládají do deníku: %1").arg(why));
-            },
-            Qt::QueuedConnection);
+        show(ErrorKind::Journal, QStringLiteral("Výsledky se neukládají do deníku: %1").arg(why));
     }
     void restoreRefused(const QString& why) override {
-        QMetaObject::invokeMethod(
-            &loop_,
-            [&errors = errors_, why] {
-                errors.show(ErrorKind::Restore,
-                            QStringLiteral("Výsledky předchozího běhu se neobnoví: %1").arg(why));
-            },
-            Qt::QueuedConnection);
+        show(ErrorKind::Restore,
+             QStringLiteral("Výsledky předchozího běhu se neobnoví: %1").arg(why));
     }
 
 private:
+    void show(ErrorKind kind, const QString& text) {
+        QMetaObject::invokeMethod(
+            &loop_, [&errors = errors_, kind, text] { errors.show(kind, text); },
+            Qt::QueuedConnection);
+    }
+
     QObject& loop_;
     ErrorBox& errors_;
 };
