@@ -12,6 +12,8 @@ namespace zorvat {
 namespace {
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+// Spelled out for compilers without aggregate deduction (clang 14, the fuzz build).
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 } // namespace
 
