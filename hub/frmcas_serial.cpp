@@ -58,12 +58,7 @@ void TfrmCas::bytesArrived() {
         events_.bytesReceived(batch);
     state_.received.insert(state_.received.end(), batch.begin(), batch.end());
     // They pile up only while a companion send waits; a flood must not pile up without end.
-    if (state_.received.size() > SerialPort::kMaxWaiting) {
-        const std::size_t excess = state_.received.size() - SerialPort::kMaxWaiting;
-        state_.received.erase(state_.received.begin(),
-                              state_.received.begin() + std::ptrdiff_t(excess));
-        dropped += excess;
-    }
+    dropped += SerialPort::dropOldest(state_.received);
     if (dropped > 0)
         bytesDropped(dropped);
     consumeBytes();

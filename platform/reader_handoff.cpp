@@ -42,11 +42,7 @@ void ReaderHandoff::arrived(const std::uint8_t* bytes, std::size_t count, unsign
         for (std::size_t i = 0; i < count; ++i)
             waiting_.push_back({bytes[i], monotonic, wall});
         // A line faster than the window can decode must not grow without end.
-        if (waiting_.size() > SerialPort::kMaxWaiting) {
-            const std::size_t excess = waiting_.size() - SerialPort::kMaxWaiting;
-            waiting_.erase(waiting_.begin(), waiting_.begin() + std::ptrdiff_t(excess));
-            dropped_ += excess;
-        }
+        dropped_ += SerialPort::dropOldest(waiting_);
     }
     if (!notifyPending_.exchange(true))
         post(generation, false, {});

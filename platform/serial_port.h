@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace zorvat {
@@ -21,6 +22,14 @@ public:
     // seconds of a line that never pauses, while a device sends a few dozen bytes an attempt
     // and the window is held up for two seconds at most (a companion that does not answer).
     static constexpr std::size_t kMaxWaiting = 4096;
+    // Keeps the newest kMaxWaiting of bytes waiting to be decoded; how many older ones went.
+    static std::size_t dropOldest(std::deque<StampedByte>& waiting) {
+        if (waiting.size() <= kMaxWaiting)
+            return 0;
+        const std::size_t excess = waiting.size() - kMaxWaiting;
+        waiting.erase(waiting.begin(), waiting.begin() + std::ptrdiff_t(excess));
+        return excess;
+    }
 
     virtual ~SerialPort() = default;
     // False when the port does not exist or is held elsewhere.
