@@ -3,6 +3,7 @@
 
 #include "blocking_wait.h"
 #include "desktop_identity.h"
+#include "feed.h"
 #include "journal.h"
 #include "journal_link.h"
 #include "qt_clipboard.h"
@@ -116,14 +117,18 @@ int runProgram(int argc, char** argv, Edition edition,
     JournalLink journalLink(journal, clock, timers);
 
     // Outlives the window, which reports to it until it is gone.
+    Feed feed(clock);
+
+    // Outlives the window, which reports to it until it is gone.
     std::optional<CompanionLink> companionLink;
     const auto frmCas = startWindow(
         edition, Services{clock, timers, serial, errors, *companion, clipboard, sounds, wait},
-        programSettingsFile(), companionLink, {&journalLink});
+        programSettingsFile(), companionLink, {&journalLink, &feed});
     errors.setParentWindow(frmCas.get(),
                            [w = frmCas.get()](const QKeyEvent& e) { w->keyPressedElsewhere(e); });
     frmCas->setResultsStore(&journalLink);
     takeUpUnfinishedRun(*frmCas, restored, carried);
+    feed.restoreResults(listedAgain(restored));
     frmCas->show();
     if (started)
         started(*frmCas);
