@@ -77,6 +77,20 @@ std::string Connection::readUntilClosed(milliseconds deadline) {
     return all;
 }
 
+int freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
 HttpReply httpExchange(int port, std::string_view request, milliseconds deadline) {
     Connection c("127.0.0.1", port);
     HttpReply reply;

@@ -31,6 +31,9 @@ private:
     bool closed_ = false;
 };
 
+// A loopback port nobody listens on now.
+int freePort();
+
 struct HttpReply {
     int status = 0;
     std::string headers;
