@@ -5,5 +5,6 @@
 int main(int argc, char** argv) {
     if (const auto exitCode = zorvat::answerProgramOptions(argc, argv, zorvat::Edition::Difference))
         return *exitCode;
-    return zorvat::runProgram(argc, argv, zorvat::Edition::Difference);
+    return zorvat::runProgram(argc, argv, zorvat::Edition::Difference,
+                              zorvat::webOption(argc, argv));
 }

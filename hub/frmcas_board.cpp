@@ -7,6 +7,7 @@
 #include "time_surface.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace zorvat {
 
@@ -23,6 +24,20 @@ void TfrmCas::SB_zobrClick() {
     } else {
         frmLED_->hide();
     }
+}
+
+// The button keeps its place and its click; the menu is on its right button.
+void TfrmCas::setNetworkBoardDialog(std::function<void()> open) {
+    SB_zobr->setToolTip(QStringLiteral("Pravým tlačítkem: tabule v síti (prohlížeče, přenos, "
+                                       "telefony)"));
+    SB_zobr->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SB_zobr, &QPushButton::customContextMenuRequested, this,
+            [this, open = std::move(open)](const QPoint& at) {
+                auto* menu = new QMenu(this);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->addAction(QStringLiteral("Tabule v síti…"), this, open);
+                menu->popup(SB_zobr->mapToGlobal(at));
+            });
 }
 
 // The team name and the caption boxes, as the board lays them out.

@@ -157,6 +157,9 @@ public:
     void offerResume(const DeviceSetup& device);
     void copyAllResults();
     void saveResultsCsv(const QString& file);
+    // The board button's context menu opens the board-on-the-network dialog through open
+    // (frmcas_board.cpp); without it the button has no menu.
+    void setNetworkBoardDialog(std::function<void()> open);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -15,6 +15,7 @@ enum class ErrorKind {
     Journal,
     Restore,
     Export,
+    WebServer,
 };
 
 // The standard error box of the windowing system.

@@ -3,19 +3,23 @@
 
 #include "blocking_wait.h"
 #include "desktop_identity.h"
+#include "feed.h"
 #include "journal.h"
 #include "journal_link.h"
+#include "network_board.h"
 #include "qt_clipboard.h"
 #include "qt_error_box.h"
 #include "qt_timer.h"
 #include "settings_location.h"
 #include "start_window.h"
 #include "system_clock.h"
+#include "web_board_dialog.h"
 #include "zorvat_version.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 #include <memory>
 #include <optional>
@@ -87,7 +91,7 @@ void takeUpUnfinishedRun(TfrmCas& window, const std::vector<RestoredResult>& res
         window.offerResume(*device);
 }
 
-int runProgram(int argc, char** argv, Edition edition,
+int runProgram(int argc, char** argv, Edition edition, std::optional<WebSetup> web,
                const std::function<void(TfrmCas&)>& started) {
     QApplication app(argc, argv);
     presentToDesktop(app, edition);
@@ -116,15 +120,34 @@ int runProgram(int argc, char** argv, Edition edition,
     JournalLink journalLink(journal, clock, timers);
 
     // Outlives the window, which reports to it until it is gone.
+    Feed feed(clock);
+    const QString settingsPath = programSettingsFile();
+    NetworkBoard networkBoard(feed, settingsPath);
+
+    // Outlives the window, which reports to it until it is gone.
     std::optional<CompanionLink> companionLink;
     const auto frmCas = startWindow(
         edition, Services{clock, timers, serial, errors, *companion, clipboard, sounds, wait},
-        programSettingsFile(), companionLink, {&journalLink});
+        settingsPath, companionLink, {&journalLink, &feed});
     errors.setParentWindow(frmCas.get(),
                            [w = frmCas.get()](const QKeyEvent& e) { w->keyPressedElsewhere(e); });
     frmCas->setResultsStore(&journalLink);
     takeUpUnfinishedRun(*frmCas, restored, carried);
+    feed.restoreResults(listedAgain(restored));
+    QPointer<WebBoardDialog> webDialog;
+    frmCas->setNetworkBoardDialog([&, w = frmCas.get()] {
+        if (!webDialog) {
+            webDialog = new WebBoardDialog(networkBoard, timers, w);
+            webDialog->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        webDialog->show();
+        webDialog->raise();
+    });
     frmCas->show();
+    // The command line's choice holds for this run only; kq.ini keeps the timekeeper's.
+    if (const WebSetup setup = web.value_or(NetworkBoard::stored(settingsPath)); setup.on)
+        if (const auto problem = networkBoard.apply(setup, false))
+            errors.show(ErrorKind::WebServer, *problem);
     if (started)
         started(*frmCas);
     const int code = app.exec();

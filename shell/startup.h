@@ -3,10 +3,12 @@
 
 #include "edition.h"
 #include "journal_types.h"
+#include "network_board.h"
 
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace zorvat {
@@ -19,9 +21,10 @@ class TfrmCas;
 void takeUpUnfinishedRun(TfrmCas& window, const std::vector<RestoredResult>& restored,
                          const std::map<QString, QString>& settings);
 
-// The whole program: windows, real adapters, event loop. Returns the exit code. started runs
-// once the main window is shown (end-to-end tests drive the program from there).
-int runProgram(int argc, char** argv, Edition edition,
+// The whole program: windows, real adapters, event loop. Returns the exit code. web, when
+// given, sets the board on the network for this run instead of kq.ini. started runs once the
+// main window is shown (end-to-end tests drive the program from there).
+int runProgram(int argc, char** argv, Edition edition, std::optional<WebSetup> web = {},
                const std::function<void(TfrmCas&)>& started = {});
 
 } // namespace zorvat

@@ -75,3 +75,28 @@ TEST(ToolOptions, HelpNamesTheCommonOptions) {
 }
 
 } // namespace
+
+// A --web without a port it can listen on ends the program before any window, with the reason.
+TEST(ToolOptions, TheBoardOnTheNetworkWantsAUsablePort) {
+    const QStringList refused[] = {
+        {QStringLiteral("--web"), QStringLiteral("abc")},
+        {QStringLiteral("--web"), QStringLiteral("0")},
+        {QStringLiteral("--web"), QStringLiteral("65536")},
+        {QStringLiteral("--web"), QStringLiteral("-1")},
+        {QStringLiteral("--web"), QStringLiteral("")},
+        {QStringLiteral("--web=80x")},
+        {QStringLiteral("--web-local")},
+    };
+    for (const Tool& tool : {kTools[0], kTools[1]}) {
+        const Outcome help = run(tool, {QStringLiteral("--help")});
+        EXPECT_TRUE(help.out.contains(QLatin1String("--web PORT"))) << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains(QLatin1String("--web-local"))) << help.out.toStdString();
+        for (const QStringList& args : refused) {
+            SCOPED_TRACE(std::string(tool.name) + " " + args.join(' ').toStdString());
+            const Outcome r = run(tool, args);
+            EXPECT_TRUE(r.finished) << "still running";
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_TRUE(r.err.contains(QLatin1String("--web"))) << r.err.toStdString();
+        }
+    }
+}

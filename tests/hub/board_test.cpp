@@ -2,6 +2,7 @@
 #include "device_fixture.h"
 
 #include <QApplication>
+#include <QMenu>
 
 using namespace zorvat;
 
@@ -71,6 +72,27 @@ TEST_F(Board, MovingTextRunsFromLeavingTheBoxUntilEnteringIt) {
     EXPECT_FALSE(frm->state().t_posun);
     time.advance(160);
     EXPECT_EQ(frm->frmLED()->scrollPosition(), first - 10);
+}
+
+// The board button keeps its place and its click; its right button opens the network dialog.
+TEST_F(Board, TheBoardButtonsMenuOpensTheNetworkDialog) {
+    start();
+    QPushButton* button = ui<QPushButton>("SB_zobr");
+    const QRect place = button->geometry();
+    EXPECT_EQ(button->contextMenuPolicy(), Qt::DefaultContextMenu) << "no menu until given one";
+    int opened = 0;
+    frm->setNetworkBoardDialog([&opened] { ++opened; });
+    EXPECT_TRUE(button->toolTip().contains(QStringLiteral("tabule v síti")))
+        << button->toolTip().toStdString();
+    emit button->customContextMenuRequested(QPoint(5, 5));
+    QMenu* menu = frm->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Tabule v síti…"));
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(button->geometry(), place);
+    EXPECT_FALSE(button->isChecked()) << "the menu does not toggle the board";
 }
 
 namespace {

@@ -14,7 +14,7 @@
 using namespace zorvat;
 
 int main(int argc, char** argv) {
-    return runProgram(argc, argv, Edition::Difference, [](TfrmCas& frm) {
+    return runProgram(argc, argv, Edition::Difference, {}, [](TfrmCas& frm) {
         std::printf("NOTE %s\n",
                     control<QLabel>(frm, "restoreNotice")->text().toUtf8().constData());
         pickPort(frm, qEnvironmentVariable("ZORVAT_TEST_PORT"));
