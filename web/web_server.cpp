@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#ifndef Q_OS_WIN
+#ifndef _WIN32
 #include <sys/resource.h>
 #endif
 
@@ -67,7 +67,7 @@ const lws_protocols kProtocols[] = {
 
 // Enough descriptors for every client the server admits, where the system allows it.
 void allowDescriptors(long wanted) {
-#ifndef Q_OS_WIN
+#ifndef _WIN32
     rlimit r{};
     const auto want = static_cast<rlim_t>(wanted);
     if (getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < want) {
