@@ -4,9 +4,11 @@
 // The system's own list of interfaces: the Windows edition's Qt is built without its network
 // module.
 #ifdef _WIN32
+// winsock2.h before anything that pulls in windows.h.
+#include <winsock2.h>
+
 #include <iphlpapi.h>
 #include <vector>
-#include <winsock2.h>
 #include <ws2tcpip.h>
 #else
 #include <arpa/inet.h>
