@@ -12,19 +12,20 @@
 constexpr int kProgramWaitMs = 10000;
 
 // The driven program (program_child.cpp), copied to a folder of its own with a kq.ini for
-// firmware 4.58; off the session bus unless asked, so that no companion there hears it.
+// firmware 4.58 (or the one given); off the session bus unless asked, so that no companion
+// there hears it.
 class Program {
 public:
     enum class Bus { None, Session };
     Program(const QString& folder, const QString& ports, const QString& data, const char* port,
-            Bus bus = Bus::None) {
+            Bus bus = Bus::None, const QByteArray& settings = "[Cas]\nTyp=458\n") {
         QDir().mkpath(folder);
         exe_ = QDir(folder).filePath(QStringLiteral("zorvat-d"));
         if (!QFile::exists(exe_))
             QFile::copy(QStringLiteral(ZORVAT_PROGRAM_CHILD), exe_);
         QFile ini(QDir(folder).filePath(QStringLiteral("kq.ini")));
         if (ini.open(QIODevice::WriteOnly))
-            ini.write("[Cas]\nTyp=458\n");
+            ini.write(settings);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("ZORVAT_PORTS"), ports);
