@@ -236,7 +236,7 @@ class PagesInBrowser(unittest.TestCase):
             listed = until("two new results", lambda: (r := p.results()) and
                            len(r) == len(before) + 2 and r)
             self.shows("vysledky", "results", "".join(
-                "%d%s" % (n, text) for n, text in reversed(list(enumerate(listed, 1)))))
+                "%d.%s" % (n, text) for n, text in reversed(list(enumerate(listed, 1)))))
             self.shows("overlay", "finals", "".join(listed[len(before):]))
             self.assertIsNone(b.text("overlay", "time"))
             time.sleep(0.3)
@@ -247,7 +247,7 @@ class PagesInBrowser(unittest.TestCase):
             remaining = p.results()
             self.assertEqual(len(remaining), len(listed) - 1)
             self.shows("vysledky", "results", "".join(
-                "%d%s" % (n, text) for n, text in reversed(list(enumerate(remaining, 1)))))
+                "%d.%s" % (n, text) for n, text in reversed(list(enumerate(remaining, 1)))))
 
         with self.subTest("the reset clears the board's rows and the overlay's final time"):
             p.device("AA")

@@ -11,7 +11,7 @@
         const item = document.createElement("li");
         const n = document.createElement("span");
         n.className = "n";
-        n.textContent = String(result.n);
+        n.textContent = result.n + ".";
         const text = document.createElement("span");
         text.className = "text";
         text.textContent = result.text || "";
