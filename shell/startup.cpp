@@ -145,9 +145,8 @@ int runProgram(int argc, char** argv, Edition edition, std::optional<WebSetup> w
     });
     frmCas->show();
     // The command line's choice holds for this run only; kq.ini keeps the timekeeper's.
-    if (const WebSetup setup = web.value_or(NetworkBoard::stored(settingsPath)); setup.on)
-        if (const auto problem = networkBoard.apply(setup, false))
-            errors.show(ErrorKind::WebServer, *problem);
+    if (const auto problem = networkBoard.startAsSet(web))
+        errors.show(ErrorKind::WebServer, *problem);
     if (started)
         started(*frmCas);
     const int code = app.exec();

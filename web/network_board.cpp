@@ -56,6 +56,10 @@ std::optional<QString> NetworkBoard::apply(const WebSetup& setup, bool remember)
     return problem;
 }
 
+std::optional<QString> NetworkBoard::startAsSet(const std::optional<WebSetup>& commandLine) {
+    return apply(commandLine.value_or(stored(settingsPath_)), false);
+}
+
 QStringList NetworkBoard::addresses(const QString& path) const {
     const QStringList hosts =
         setup_.localOnly ? QStringList{QStringLiteral("127.0.0.1")} : lanAddresses();

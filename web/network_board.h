@@ -35,6 +35,9 @@ public:
     // setting in kq.ini. The reason for the timekeeper when the server could not start (it is
     // off then) or the setting could not be kept.
     std::optional<QString> apply(const WebSetup& setup, bool remember = true);
+    // At start-up: the command line's setting when it gives one, else kq.ini's; kq.ini is
+    // left as it is either way.
+    std::optional<QString> startAsSet(const std::optional<WebSetup>& commandLine);
 
     bool running() const { return server_.running(); }
     int viewers() const { return server_.viewers(); }

@@ -90,10 +90,47 @@ TEST_F(NetworkBoardTest, ApplyingRemembersInItsOwnSectionAndLeavesTheOthers) {
     EXPECT_EQ(NetworkBoard::stored(ini()), (WebSetup{false, port, true}));
 }
 
+// The command line decides for its run alone; without it kq.ini does. Either way kq.ini stays.
+TEST_F(NetworkBoardTest, StartUpTakesTheCommandLineOverKqIni) {
+    const int saved = freePort();
+    int given = freePort();
+    while (given == saved)
+        given = freePort();
+    struct Case {
+        bool savedOn;
+        std::optional<WebSetup> commandLine;
+        int listening; // 0: none
+    };
+    const Case cases[] = {
+        {false, std::nullopt, 0},
+        {true, std::nullopt, saved},
+        {false, WebSetup{true, given, true}, given},
+        {true, WebSetup{true, given, true}, given},
+    };
+    for (const Case& c : cases) {
+        const QByteArray text = QStringLiteral("[Web]\nZapnuto=%1\nPort=%2\nJenMistni=1\n")
+                                    .arg(c.savedOn)
+                                    .arg(saved)
+                                    .toUtf8();
+        write(text);
+        NetworkBoard board(feed, ini());
+        EXPECT_EQ(board.startAsSet(c.commandLine), std::nullopt);
+        EXPECT_EQ(board.running(), c.listening != 0);
+        for (const int port : {saved, given})
+            EXPECT_EQ(httpGet(port, "/").status, port == c.listening ? 200 : 0)
+                << c.savedOn << " " << port;
+        EXPECT_EQ(read(), text);
+    }
+}
+
 TEST_F(NetworkBoardTest, APortInUseLeavesItOffWithTheReason) {
     WebServer other;
     ASSERT_EQ(other.start({0, true}), std::nullopt);
     NetworkBoard board(feed, ini());
+    write(QStringLiteral("[Web]\nZapnuto=1\nPort=%1\n").arg(other.port()).toUtf8());
+    const auto atStart = board.startAsSet(std::nullopt);
+    ASSERT_TRUE(atStart.has_value());
+    EXPECT_FALSE(board.running());
     const auto why = board.apply({true, other.port(), true});
     ASSERT_TRUE(why.has_value());
     EXPECT_TRUE(why->contains(QString::number(other.port()))) << why->toStdString();
