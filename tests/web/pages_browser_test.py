@@ -88,15 +88,25 @@ class Program:
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, preexec_fn=die_with_test)
         if not self.sim.stdout.readline().startswith("PTY "):
             raise AssertionError("the simulator made no port")
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", ZORVAT_PORTS=str(ports),
-                   ZORVAT_DATA=str(root / "data"), ZORVAT_TEST_PORT="COM1", HOME=str(root))
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        self.program = subprocess.Popen([str(binary)], cwd=folder, env=env, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True,
+        self.env = dict(os.environ, QT_QPA_PLATFORM="offscreen", ZORVAT_PORTS=str(ports),
+                        ZORVAT_DATA=str(root / "data"), ZORVAT_TEST_PORT="COM1", HOME=str(root))
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        self.binary = binary
+        self.base = "http://127.0.0.1:%d" % self.port
+        self.start_program()
+
+    def start_program(self):
+        self.program = subprocess.Popen([str(self.binary)], cwd=self.binary.parent, env=self.env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                         preexec_fn=die_with_test)
         self.line("READY")
-        self.base = "http://127.0.0.1:%d" % self.port
         until("the web server answers", self.state)
+
+    def end_program(self):
+        self.program.kill()
+        self.program.wait()
+        self.program.stdin.close()
+        self.program.stdout.close()
 
     def line(self, prefix):
         while True:
@@ -253,6 +263,21 @@ class PagesInBrowser(unittest.TestCase):
             p.device("AA")
             self.shows("tabule", "time0", "")
             until("the overlay's final time goes", lambda: b.text("overlay", "finals") is None)
+
+        with self.subTest("cut off, the pages say so and come back by themselves"):
+            p.end_program()
+            self.shows("tabule", "offline", "")
+            self.shows("vysledky", "offline", "Odpojeno, připojuji znovu…")
+            self.assertIsNone(b.text("overlay", "offline"))
+            p.start_program()
+            p.ask("team Znovu <i>tady</i>")
+            self.shows("tabule", "team", "Znovu <i>tady</i>")
+            for page in ("tabule", "vysledky"):
+                self.assertIsNone(b.text(page, "offline"), page)
+            # Killed, the program put its results back from the journal at the restart.
+            self.assertEqual(p.results(), remaining)
+            self.shows("vysledky", "results", "".join(
+                "%d.%s" % (n, text) for n, text in reversed(list(enumerate(remaining, 1)))))
 
 
 if __name__ == "__main__":
