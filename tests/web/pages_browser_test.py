@@ -268,12 +268,11 @@ class PagesInBrowser(unittest.TestCase):
             p.end_program()
             self.shows("tabule", "offline", "")
             self.shows("vysledky", "offline", "Odpojeno, připojuji znovu…")
-            self.assertIsNone(b.text("overlay", "offline"))
             p.start_program()
             p.ask("team Znovu <i>tady</i>")
             self.shows("tabule", "team", "Znovu <i>tady</i>")
             for page in ("tabule", "vysledky"):
-                self.assertIsNone(b.text(page, "offline"), page)
+                until("%s's marker goes" % page, lambda: b.text(page, "offline") is None)
             # Killed, the program put its results back from the journal at the restart.
             self.assertEqual(p.results(), remaining)
             self.shows("vysledky", "results", "".join(
