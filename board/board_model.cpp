@@ -41,10 +41,11 @@ void BoardModel::setPrecision(Precision precision) {
     change([&](BoardContent& c) { c.precision = precision; });
 }
 
-void BoardModel::startClock(ClockAnchor anchor) {
+void BoardModel::startClock(ClockAnchor anchor, Precision precision) {
     change([&](BoardContent& c) {
         c.clock = anchor;
         c.clockRunning = true;
+        c.clockPrecision = precision;
     });
 }
 

@@ -30,7 +30,7 @@ public:
     void setStartBanner(bool shown);
     void setMovingText(const QString& text, bool shown);
     void setPrecision(Precision precision);
-    void startClock(ClockAnchor anchor);
+    void startClock(ClockAnchor anchor, Precision precision);
     void stopClock();
 
 private:

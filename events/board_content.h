@@ -40,6 +40,8 @@ struct BoardContent {
     // The last start; clockRunning while the running time runs.
     ClockAnchor clock;
     bool clockRunning = false;
+    // The running time's own: firmware that runs in hundredths only keeps it there.
+    Precision clockPrecision = Precision::Hundredths;
 
     int rowsTaken() const {
         int n = 0;

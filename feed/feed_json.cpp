@@ -25,8 +25,11 @@ QJsonObject boardObject(const BoardContent& b) {
         {QStringLiteral("movingText"), b.movingText},
         {QStringLiteral("movingTextShown"), b.movingTextShown},
         {QStringLiteral("decimals"), b.precision == Precision::Thousandths ? 3 : 2},
-        {QStringLiteral("clock"), QJsonObject{{QStringLiteral("running"), b.clockRunning},
-                                              {QStringLiteral("startWallMs"), b.clock.wallMs}}},
+        {QStringLiteral("clock"),
+         QJsonObject{
+             {QStringLiteral("running"), b.clockRunning},
+             {QStringLiteral("startWallMs"), b.clock.wallMs},
+             {QStringLiteral("decimals"), b.clockPrecision == Precision::Thousandths ? 3 : 2}}},
     };
 }
 

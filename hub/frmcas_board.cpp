@@ -73,9 +73,7 @@ void TfrmCas::tmrCas1Timer() {
             DXCas1->hide();
             e = state_.maxTime();
         }
-        const bool hundredths =
-            runsInHundredthsOnly(state_.verze) || precision() == Precision::Hundredths;
-        const QString text = runningTimeText(e, hundredths);
+        const QString text = runningTimeText(e, runningPrecision() == Precision::Hundredths);
         lblCas->setText(text);
         if (DXCas1->canDraw())
             DXCas1->drawFrame(text);

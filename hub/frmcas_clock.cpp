@@ -33,7 +33,8 @@ void TfrmCas::reset_cas() {
 void TfrmCas::setClockRunning(bool on) {
     state_.t_cas = on;
     if (on)
-        board_.startClock({state_.startMonotonicMs, state_.StartKQ.toMSecsSinceEpoch()});
+        board_.startClock({state_.startMonotonicMs, state_.StartKQ.toMSecsSinceEpoch()},
+                          runningPrecision());
     else
         board_.stopClock();
 }

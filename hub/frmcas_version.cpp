@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware version step: per-version parameters, the version and precision lists, and
 // the format caption.
+#include "running_time.h"
 #include "settings_bytes.h"
 #include "tfrmcas.h"
 #include "version_table.h"
@@ -61,6 +62,10 @@ void TfrmCas::CBverzeChange() {
 // The display precision as chosen in the intro panel.
 Precision TfrmCas::precision() const {
     return CBFormat->currentIndex() == 1 ? Precision::Thousandths : Precision::Hundredths;
+}
+
+Precision TfrmCas::runningPrecision() const {
+    return runsInHundredthsOnly(state_.verze) ? Precision::Hundredths : precision();
 }
 
 } // namespace zorvat

@@ -348,6 +348,8 @@ private:
     // The texts and choices that double as state, each read in one place.
     CourseMode courseMode() const;
     Precision precision() const;
+    // The running time's precision, which some firmware keeps at hundredths.
+    Precision runningPrecision() const;
     ClipboardLayout clipboardLayout() const;
     void setAutomaticStage(AutomaticStage stage);
     std::optional<AutomaticStage> automaticStage() const;

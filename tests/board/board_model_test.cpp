@@ -44,11 +44,11 @@ TEST(BoardModel, EachChangeIsPublishedOnceWithTheWholeContent) {
          [](const BoardContent& c) { return c.precision == Precision::Thousandths; }},
         {"clock",
          [](BoardModel& m) {
-             m.startClock({1234, 1781337540000});
+             m.startClock({1234, 1781337540000}, Precision::Thousandths);
          },
          [](const BoardContent& c) {
              return c.clockRunning && c.clock.monotonicMs == 1234 &&
-                    c.clock.wallMs == 1781337540000;
+                    c.clock.wallMs == 1781337540000 && c.clockPrecision == Precision::Thousandths;
          }},
     };
     for (const ChangeCase& c : cases) {
@@ -69,7 +69,7 @@ TEST(BoardModel, ChangesMadeTogetherArePublishedTogether) {
     BoardModel model(out);
     model.setRow(0, QStringLiteral("Sání"), QStringLiteral("10,00"));
     model.setStartBanner(true);
-    model.startClock({500, 1000});
+    model.startClock({500, 1000}, Precision::Hundredths);
     out.seen.clear();
     model.change([](BoardContent& c) {
         c.rows = {};

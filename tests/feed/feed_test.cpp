@@ -55,6 +55,7 @@ TEST_F(FeedTest, TheBoardMessageCarriesTheWholeBoard) {
     b.precision = Precision::Thousandths;
     b.clock = {5000, kStart.toMSecsSinceEpoch() - 1500};
     b.clockRunning = true;
+    b.clockPrecision = Precision::Hundredths;
     time.advance(250);
 
     const QJsonObject m = json(boardMessage(b, time.now().toMSecsSinceEpoch()));
@@ -74,6 +75,7 @@ TEST_F(FeedTest, TheBoardMessageCarriesTheWholeBoard) {
     EXPECT_EQ(board["decimals"].toInt(), 3);
     EXPECT_TRUE(board["clock"]["running"].toBool());
     EXPECT_EQ(board["clock"]["startWallMs"].toInteger(), kStart.toMSecsSinceEpoch() - 1500);
+    EXPECT_EQ(board["clock"]["decimals"].toInt(), 2);
 
     b.precision = Precision::Hundredths;
     EXPECT_EQ(json(boardMessage(b, 0))["board"]["decimals"].toInt(), 2);

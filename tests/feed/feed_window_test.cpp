@@ -102,6 +102,26 @@ TEST_P(FeedAndWindow, TheFeedShowsWhatTheBoardWindowShows) {
     feed.removeSink(out);
 }
 
+// Pages draw the running time themselves: with as many decimals as the window's running time,
+// also where the firmware keeps it at hundredths whatever precision was chosen.
+TEST_P(FeedAndWindow, TheFeedsClockHasTheWindowsDecimals) {
+    for (const int verze : {456, 458, 462, 463}) {
+        SCOPED_TRACE(verze);
+        writeIni(QStringLiteral("[Cas]\nTyp=%1\n[LED]\nFormat=1\n").arg(verze).toUtf8());
+        start(GetParam());
+        pickPortAndGreet(*frm, *this, QStringLiteral("COM1"), verze, {0x51, 0xA1, 0xAE});
+        frm->subscribe(feed);
+        feed.addSink(out);
+        device({0xAB});
+        time.advance(1234);
+        const QString running = ui<QLabel>("lblCas")->text().trimmed();
+        ASSERT_TRUE(running.contains(QLatin1Char(','))) << running.toStdString();
+        const auto decimals = running.size() - running.indexOf(QLatin1Char(',')) - 1;
+        EXPECT_EQ(json(out.lastBoard)["board"]["clock"]["decimals"].toInt(), decimals);
+        feed.removeSink(out);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, FeedAndWindow,
                          testing::Values(Edition::Difference, Edition::FourSplit),
                          [](const auto& info) {

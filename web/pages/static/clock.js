@@ -26,7 +26,7 @@ class RunningClock {
         const clock = board.clock || {};
         const was = this.clock;
         this.clock = clock;
-        this.decimals = board.decimals === 3 ? 3 : 2;
+        this.decimals = clock.decimals === 3 ? 3 : 2;
         if (clock.running) {
             if (!this.frame)
                 this.frame = requestAnimationFrame(() => this.draw());
