@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// zorvat-d as it starts, driven by a test: the intro note is printed, the port named by
-// $ZORVAT_TEST_PORT is picked, and each line on stdin is a request: "list" prints the results
-// list, "close" closes the main window as the user would.
+// zorvat-d (zorvat-q when $ZORVAT_TEST_EDITION is "q") as it starts, driven by a test: the
+// intro note is printed, the port named by $ZORVAT_TEST_PORT is picked, and each line on stdin
+// is a request: "list" prints the results list, "close" closes the main window as the user
+// would.
 #include "controls.h"
 #include "startup.h"
 #include "tfrmcas.h"
@@ -14,7 +15,10 @@
 using namespace zorvat;
 
 int main(int argc, char** argv) {
-    return runProgram(argc, argv, Edition::Difference, {}, [](TfrmCas& frm) {
+    const Edition edition = qEnvironmentVariable("ZORVAT_TEST_EDITION") == QLatin1String("q")
+                                ? Edition::FourSplit
+                                : Edition::Difference;
+    return runProgram(argc, argv, edition, {}, [](TfrmCas& frm) {
         std::printf("NOTE %s\n",
                     control<QLabel>(frm, "restoreNotice")->text().toUtf8().constData());
         pickPort(frm, qEnvironmentVariable("ZORVAT_TEST_PORT"));
