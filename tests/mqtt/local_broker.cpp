@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QThread>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 
 namespace zorvat {
@@ -61,6 +62,14 @@ void LocalBroker::kill() {
         return;
     process_.kill();
     process_.waitForFinished(5000);
+}
+
+void LocalBroker::pause() {
+    ::kill(static_cast<pid_t>(process_.processId()), SIGSTOP);
+}
+
+void LocalBroker::resume() {
+    ::kill(static_cast<pid_t>(process_.processId()), SIGCONT);
 }
 
 struct TopicWatcher::State {

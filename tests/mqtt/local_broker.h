@@ -27,6 +27,9 @@ public:
     bool start();
     // SIGKILL: no goodbye to anyone.
     void kill();
+    // SIGSTOP and SIGCONT: a broker that stops reading, and takes up again.
+    void pause();
+    void resume();
     int port() const { return port_; }
     int webSocketPort() const { return wsPort_; }
 

@@ -238,6 +238,42 @@ TEST_F(MqttPublisherTest, ABrokerThatComesBackGetsTheCurrentStateAgain) {
     EXPECT_EQ(w.latest("test/a/status"), QByteArray("online"));
 }
 
+TEST_F(MqttPublisherTest, ABrokerThatStopsReadingGetsTheLatestStateAndOnlyTheNewestEvents) {
+    LocalBroker broker;
+    ASSERT_TRUE(broker.start());
+    publisher.start(setupFor(broker));
+    ASSERT_EQ(awaitPhase(publisher, BrokerPhase::Connected).phase, BrokerPhase::Connected);
+    TopicWatcher early(broker.port(), "test/a/events");
+    ASSERT_TRUE(early.ready());
+
+    // Far more than the sockets between us hold: the rest waits in the publisher, bounded.
+    broker.pause();
+    constexpr int kChanges = 1500;
+    BoardContent b;
+    b.movingText = QString(50000, QLatin1Char('x'));
+    for (int i = 1; i <= kChanges; ++i) {
+        b.team = QString::number(i);
+        feed.boardChanged(b);
+    }
+    broker.resume();
+
+    const auto last = early.latest("test/a/events", 10000, [](const QByteArray& m) {
+        return team(m) == QString::number(kChanges);
+    });
+    ASSERT_TRUE(last.has_value()) << "the newest change never came";
+    const std::vector<TopicWatcher::Message> got = early.messages();
+    EXPECT_LT(got.size(), static_cast<std::size_t>(kChanges / 2)) << "nothing was left out";
+    int before = 0;
+    for (const TopicWatcher::Message& m : got) {
+        const int n = team(m.payload).toInt();
+        EXPECT_GT(n, before) << "out of order";
+        before = n;
+    }
+    TopicWatcher late(broker.port(), "test/a/board");
+    ASSERT_TRUE(late.ready());
+    EXPECT_EQ(team(late.latest("test/a/board")), QString::number(kChanges));
+}
+
 TEST_F(MqttPublisherTest, StoppingSaysOfflineAndLeavesTheStateRetained) {
     LocalBroker broker;
     ASSERT_TRUE(broker.start());
