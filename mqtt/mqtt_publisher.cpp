@@ -18,7 +18,7 @@ namespace {
 
 // Short pauses: a broker back after an outage has the current state again within two seconds.
 constexpr int kFirstRetryMs = 200;
-constexpr int kLongestRetryMs = 1600;
+constexpr int kLongestRetryMs = 1000;
 constexpr int kConnectLimitMs = 10000;
 constexpr int kKeepAliveS = 10;
 constexpr int kTickMs = 500;
