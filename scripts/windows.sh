@@ -43,6 +43,7 @@ install_packages() {
         wine wine64 xvfb xauth x11-utils xdotool imagemagick
         g++ libsdl2-mixer-dev libjpeg-dev libicu-dev libsqlite3-dev
         qt6-translations-l10n fonts-liberation2 tcl
+        libwebsockets-dev libqrencode-dev curl python3
     )
     local missing=()
     for p in "${packages[@]}"; do
@@ -224,6 +225,49 @@ Cflags: -I\${prefix}/include
 EOF
 }
 
+# A source package whose Debian part is not served: its upstream tarball, as Debian ships it.
+fetch_upstream_source() {
+    local name=$1
+    done_step "source-$name" && return 0
+    log "fetching the upstream source of $name"
+    rm -rf "${src:?}/$name" "$src/$name.tmp"
+    mkdir -p "$src/$name.tmp"
+    (cd "$src/$name.tmp" && apt-get source -q --download-only "$name" 2>&1 | tail -n 3) || true
+    local orig
+    orig=$(find "$src/$name.tmp" -maxdepth 1 -name "${name}_*.orig.tar.*" | head -n 1)
+    [ -n "$orig" ] || {
+        echo "no upstream tarball of $name" >&2
+        return 1
+    }
+    tar -xf "$orig" -C "$src/$name.tmp"
+    mv "$(find "$src/$name.tmp" -mindepth 1 -maxdepth 1 -type d | head -n 1)" "$src/$name"
+    rm -rf "$src/$name.tmp"
+    mark_done "source-$name"
+}
+
+# The web server's library: plain HTTP on the LAN (no TLS), static, without its test programs.
+build_libwebsockets() {
+    build_cmake_library libwebsockets -DLWS_WITH_SSL=OFF -DLWS_WITH_STATIC=ON \
+        -DLWS_WITH_SHARED=OFF -DLWS_WITHOUT_TESTAPPS=ON -DLWS_WITH_MINIMAL_EXAMPLES=OFF \
+        -DLWS_WITHOUT_EXTENSIONS=ON -DLWS_WITH_ZLIB=OFF -DLWS_WITH_ZIP_FOPS=OFF \
+        -DLWS_WITH_PLUGINS=OFF -DLWS_WITH_LWSWS=OFF -DLWS_WITH_EVLIB_PLUGINS=OFF
+    # Its Windows build installs no pkg-config file; the static library needs the system's.
+    cat >"$prefix/lib/pkgconfig/libwebsockets.pc" <<EOF
+prefix=$prefix
+Name: libwebsockets
+Description: web server library, static
+Version: $(sed -n 's/^#define LWS_LIBRARY_VERSION "\(.*\)"/\1/p' "$prefix/include/lws_config.h")
+Libs: -L\${prefix}/lib -lwebsockets_static -lws2_32 -liphlpapi -luserenv -lpsapi
+Cflags: -I\${prefix}/include
+EOF
+}
+
+# The QR code's library, static, without its command-line tool.
+build_qrencode() {
+    fetch_upstream_source qrencode
+    build_cmake_library qrencode -DWITH_TOOLS=NO -DBUILD_SHARED_LIBS=OFF -DWITH_TESTS=NO
+}
+
 build_dependencies() {
     build_qtbase
     build_cmake_library libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
@@ -231,6 +275,8 @@ build_dependencies() {
     build_cmake_library googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
     build_sqlite
     install_simpleini
+    build_libwebsockets
+    build_qrencode
 }
 
 export WINEPREFIX=$cache/wine WINEDEBUG=-all WINEARCH=win64
@@ -336,6 +382,7 @@ run_tests() {
         "$build/tests/windows/standin_companion.exe" "$build/host/tools/sim/zorvat-sim" \
         "$build/host/tools/journal/zorvat-journal" "$build/windows-run.png"
     log "screenshots: $build/windows-run.png, $build/windows-run-final.png"
+    "$tree/tests/windows/web_end_to_end.sh" "$zip_folder"
 }
 
 main() {

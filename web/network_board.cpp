@@ -35,13 +35,14 @@ WebSetup NetworkBoard::stored(const QString& settingsPath) {
 }
 
 std::optional<QString> NetworkBoard::apply(const WebSetup& setup, bool remember) {
+    // The same setting again leaves a running server and its viewers alone.
+    const bool changed = !(setup == setup_) || server_.running() != setup.on;
     setup_ = setup;
     std::optional<QString> problem;
-    if (!setup.on) {
+    if (changed && !setup.on)
         server_.stop();
-    } else if ((problem = server_.start({setup.port, setup.localOnly}))) {
+    else if (changed && (problem = server_.start({setup.port, setup.localOnly})))
         setup_.on = false;
-    }
     if (remember) {
         SettingsFile ini(settingsPath_);
         const bool kept = ini.loadProblem().isEmpty() &&

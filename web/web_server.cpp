@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#ifndef Q_OS_WIN
+#ifndef _WIN32
 #include <sys/resource.h>
 #endif
 
@@ -43,6 +43,8 @@ constexpr std::size_t kHttpChunk = 16 * 1024;
 struct Client {
     lws* wsi;
     std::deque<Frame> queue;
+    // The last change it has, in the snapshot it started from or a message after it.
+    std::uint64_t seen = 0;
     bool dropped = false;
 };
 
@@ -67,7 +69,7 @@ const lws_protocols kProtocols[] = {
 
 // Enough descriptors for every client the server admits, where the system allows it.
 void allowDescriptors(long wanted) {
-#ifndef Q_OS_WIN
+#ifndef _WIN32
     rlimit r{};
     const auto want = static_cast<rlim_t>(wanted);
     if (getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < want) {
@@ -88,7 +90,8 @@ struct WebServer::Service {
     // Handed over by the user-interface thread.
     std::mutex mutex;
     QByteArray latest;
-    std::vector<Frame> pending;
+    std::uint64_t latestChange = 0; // each hand-over is a change, numbered
+    std::vector<std::pair<std::uint64_t, Frame>> pending;
     bool resync = false; // pending overflowed: every client gets the snapshot instead
 
     // The server's thread's own.
@@ -183,8 +186,14 @@ struct WebServer::Service {
         return static_cast<int>(clients.size()) < options.maxClients;
     }
 
+    // The snapshot first; of the messages still on their way, only those after it follow.
     void joined(lws* wsi, Session& session) {
-        auto* c = new Client{wsi, {frameOf(snapshotNow())}};
+        auto* c = new Client{wsi, {}};
+        {
+            std::lock_guard lock(mutex);
+            c->queue.push_back(frameOf(latest));
+            c->seen = latestChange;
+        }
         session.client = c;
         clients.insert(c);
         viewers.store(static_cast<int>(clients.size()));
@@ -246,21 +255,19 @@ struct WebServer::Service {
 
     // On the server's thread, woken by the user-interface thread.
     void takeOver() {
-        std::vector<Frame> frames;
-        bool all = false;
-        QByteArray now;
+        std::vector<std::pair<std::uint64_t, Frame>> frames;
         {
             std::lock_guard lock(mutex);
             frames.swap(pending);
-            all = std::exchange(resync, false);
-            if (all)
-                now = latest;
+            if (std::exchange(resync, false))
+                frames = {{latestChange, frameOf(latest)}};
         }
-        if (all)
-            frames = {frameOf(now)};
-        for (const Frame& f : frames)
+        for (const auto& [change, f] : frames)
             for (Client* c : std::vector<Client*>(clients.begin(), clients.end()))
-                queue(*c, f);
+                if (change > c->seen) {
+                    c->seen = change;
+                    queue(*c, f);
+                }
     }
 
     void run() {
@@ -358,6 +365,11 @@ std::optional<QString> WebServer::start(const WebServerOptions& options) {
     }
     s_->port = lws_get_vhost_listen_port(v);
     s_->stopping = false;
+    {
+        std::lock_guard lock(s_->mutex);
+        s_->pending.clear();
+        s_->resync = false;
+    }
     s_->thread = std::thread([s = s_.get()] { s->run(); });
     return std::nullopt;
 }
@@ -399,19 +411,24 @@ void WebServer::snapshot(const QByteArray& snapshot) {
     handOver(nullptr, snapshot);
 }
 
-// A server thread that has not taken the last ones yet gets the snapshot in their place.
+// A server thread that has not taken the last ones yet gets the snapshot in their place; a
+// stopped server keeps only the snapshot.
 void WebServer::handOver(const QByteArray* message, const QByteArray& snapshot) {
+    const bool serving = s_->context != nullptr;
     {
         std::lock_guard lock(s_->mutex);
         s_->latest = snapshot;
-        if (!message || static_cast<int>(s_->pending.size()) >= s_->options.queueLimit) {
+        ++s_->latestChange;
+        if (!serving) {
+            s_->pending.clear();
+        } else if (!message || static_cast<int>(s_->pending.size()) >= s_->options.queueLimit) {
             s_->pending.clear();
             s_->resync = true;
         } else {
-            s_->pending.push_back(frameOf(*message));
+            s_->pending.emplace_back(s_->latestChange, frameOf(*message));
         }
     }
-    if (s_->context)
+    if (serving)
         lws_cancel_service(s_->context);
 }
 

@@ -66,6 +66,20 @@ TEST_F(NetworkBoardTest, ApplyingRemembersInItsOwnSectionAndLeavesTheOthers) {
     EXPECT_TRUE(read().startsWith("; poznámka")) << read().toStdString();
     EXPECT_EQ(NetworkBoard::stored(ini()), (WebSetup{true, port, true}));
 
+    {
+        // Applying the same setting again keeps the viewers connected.
+        NetworkBoard board(feed, ini());
+        ASSERT_EQ(board.apply({true, port, true}), std::nullopt);
+        FeedClient viewer(port);
+        ASSERT_TRUE(viewer.open());
+        ASSERT_TRUE(viewer.next().has_value());
+        EXPECT_EQ(board.apply({true, port, true}), std::nullopt);
+        BoardContent b;
+        b.team = QStringLiteral("stále");
+        feed.boardChanged(b);
+        EXPECT_TRUE(viewer.next().has_value()) << "the viewer was cut off";
+    }
+
     NetworkBoard board(feed, ini());
     EXPECT_EQ(board.apply({false, port, true}), std::nullopt);
     EXPECT_FALSE(board.running());

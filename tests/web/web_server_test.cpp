@@ -227,6 +227,29 @@ TEST_F(Served, ASlowClientIsDroppedWhileTheOtherGetsEveryMessage) {
     EXPECT_EQ(json(reader.next().value_or(""))["board"]["team"].toString(), QStringLiteral("po"));
 }
 
+// Changes come faster than clients join and the server takes them over: whatever a client
+// is sent after its snapshot is newer than what it has, and it ends at the latest.
+TEST_F(Served, AClientsViewNeverGoesBack) {
+    std::vector<std::unique_ptr<FeedClient>> clients;
+    for (int i = 0; i < 300; ++i) {
+        team(QString::number(i));
+        if (i % 30 == 0) {
+            clients.push_back(std::make_unique<FeedClient>(server.port()));
+            ASSERT_TRUE(clients.back()->open());
+        }
+    }
+    for (auto& c : clients) {
+        int last = -1;
+        while (last != 299) {
+            const auto m = c->next();
+            ASSERT_TRUE(m.has_value()) << "stopped at " << last;
+            const int now = json(*m)["board"]["team"].toString().toInt();
+            ASSERT_GT(now, last) << "went back";
+            last = now;
+        }
+    }
+}
+
 TEST_F(Served, NoMoreClientsThanAllowed) {
     server.stop();
     options.maxClients = 3;
