@@ -58,7 +58,11 @@ class Subscribers:
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.lines = queue.Queue()
         threading.Thread(target=self.read, daemon=True).start()
-        if self.lines.get(timeout=60) != "READY":
+        # Retained messages may come before the last subscription is acknowledged.
+        try:
+            while self.lines.get(timeout=60) != "READY":
+                pass
+        except queue.Empty:
             sys.exit("the subscribers did not get ready")
 
     def read(self):
