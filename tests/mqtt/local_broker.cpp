@@ -5,6 +5,7 @@
 
 #include <mosquitto.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -14,17 +15,55 @@
 
 namespace zorvat {
 
-LocalBroker::LocalBroker(std::map<QString, QString> users)
+namespace {
+
+void openssl(const QString& folder, const QStringList& args) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("openssl"), args);
+    p.waitForFinished(30000);
+}
+
+// A CA of the test's own and a certificate for 127.0.0.1 it signed.
+void makeCertificates(const QString& folder) {
+    const QStringList key{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    openssl(folder, QStringList{"req", "-x509"} + key +
+                        QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
+                                    "/CN=zkouska-ca"});
+    openssl(folder, QStringList{"req"} + key +
+                        QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj",
+                                    "/CN=127.0.0.1"});
+    QFile ext(QDir(folder).filePath(QStringLiteral("san.ext")));
+    if (ext.open(QIODevice::WriteOnly))
+        ext.write("subjectAltName=IP:127.0.0.1\n");
+    ext.close();
+    openssl(folder, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                     "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "san.ext"});
+    QFile::setPermissions(QDir(folder).filePath(QStringLiteral("server.key")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+}
+
+} // namespace
+
+LocalBroker::LocalBroker(std::map<QString, QString> users, Tls tls)
     : port_(freePort()), wsPort_(freePort()) {
+    // Started as root, mosquitto reads its files as its own user.
+    QFile::setPermissions(dir_.path(),
+                          QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
     QByteArray conf = "persistence false\nlog_dest stderr\nlog_type error\n";
     conf += "listener " + QByteArray::number(port_) + " 127.0.0.1\n";
     conf += "listener " + QByteArray::number(wsPort_) + " 127.0.0.1\nprotocol websockets\n";
+    if (tls == Tls::On) {
+        makeCertificates(dir_.path());
+        tlsPort_ = freePort();
+        const QByteArray d = dir_.path().toUtf8() + '/';
+        conf += "listener " + QByteArray::number(tlsPort_) + " 127.0.0.1\ncafile " + d +
+                "ca.pem\ncertfile " + d + "server.pem\nkeyfile " + d + "server.key\n";
+    }
     if (users.empty()) {
         conf += "allow_anonymous true\n";
     } else {
-        // Started as root, mosquitto reads the file as its own user.
-        QFile::setPermissions(dir_.path(),
-                              QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
         const QString file = dir_.filePath(QStringLiteral("passwords"));
         QFile(file).open(QIODevice::WriteOnly);
         for (const auto& [user, password] : users)

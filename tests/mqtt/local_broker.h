@@ -15,10 +15,12 @@
 namespace zorvat {
 
 // A mosquitto broker of the test's own on loopback ports nobody used: MQTT and MQTT over
-// WebSocket, logins checked against a password file when users are given.
+// WebSocket, logins checked against a password file when users are given, and MQTT over TLS
+// with a certificate for 127.0.0.1 from a CA made for the test when asked.
 class LocalBroker {
 public:
-    explicit LocalBroker(std::map<QString, QString> users = {});
+    enum class Tls { Off, On };
+    explicit LocalBroker(std::map<QString, QString> users = {}, Tls tls = Tls::Off);
     ~LocalBroker();
     LocalBroker(const LocalBroker&) = delete;
     LocalBroker& operator=(const LocalBroker&) = delete;
@@ -32,11 +34,15 @@ public:
     void resume();
     int port() const { return port_; }
     int webSocketPort() const { return wsPort_; }
+    int tlsPort() const { return tlsPort_; }
+    // The CA that signed the broker's certificate.
+    QString caFile() const { return dir_.filePath(QStringLiteral("ca.pem")); }
 
 private:
     QTemporaryDir dir_;
     int port_;
     int wsPort_;
+    int tlsPort_ = 0;
     QProcess process_;
 };
 

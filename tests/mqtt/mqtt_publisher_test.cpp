@@ -274,6 +274,48 @@ TEST_F(MqttPublisherTest, ABrokerThatStopsReadingGetsTheLatestStateAndOnlyTheNew
     EXPECT_EQ(team(late.latest("test/a/board")), QString::number(kChanges));
 }
 
+TEST_F(MqttPublisherTest, OverTlsTheBrokersCertificateIsChecked) {
+    LocalBroker broker({}, LocalBroker::Tls::On);
+    ASSERT_TRUE(broker.start());
+    struct Case {
+        QString caFile;
+        BrokerPhase phase;
+        QString problem;
+    };
+    const QString missing = broker.caFile() + QStringLiteral(".chybi");
+    const Case cases[] = {
+        {broker.caFile(), BrokerPhase::Connected, {}},
+        // Not signed by any CA the system knows.
+        {{},
+         BrokerPhase::Retrying,
+         QStringLiteral("Šifrované spojení s brokerem se nepodařilo navázat.")},
+        {missing, BrokerPhase::Retrying,
+         QStringLiteral("Certifikáty „%1“ nelze použít.").arg(missing)},
+    };
+    for (const Case& c : cases) {
+        BrokerSetup s = setupFor(broker);
+        s.port = broker.tlsPort();
+        s.tls = true;
+        s.caFile = c.caFile;
+        showTeam("šifrovaně");
+        publisher.start(s);
+        const BrokerState st = awaitPhase(publisher, c.phase);
+        EXPECT_EQ(st.phase, c.phase) << c.caFile.toStdString();
+        EXPECT_EQ(st.problem, c.problem) << c.caFile.toStdString();
+    }
+    publisher.start([&] {
+        BrokerSetup s = setupFor(broker);
+        s.port = broker.tlsPort();
+        s.tls = true;
+        s.caFile = broker.caFile();
+        return s;
+    }());
+    ASSERT_EQ(awaitPhase(publisher, BrokerPhase::Connected).phase, BrokerPhase::Connected);
+    TopicWatcher plain(broker.port(), "test/a/board");
+    ASSERT_TRUE(plain.ready());
+    EXPECT_EQ(team(plain.latest("test/a/board")), QStringLiteral("šifrovaně"));
+}
+
 TEST_F(MqttPublisherTest, StoppingSaysOfflineAndLeavesTheStateRetained) {
     LocalBroker broker;
     ASSERT_TRUE(broker.start());
