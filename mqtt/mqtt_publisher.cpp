@@ -149,6 +149,8 @@ private:
             const int rc = ca.isEmpty() ? mosquitto_int_option(mosq_, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
                                         : mosquitto_tls_set(mosq_, ca.constData(), nullptr, nullptr,
                                                             nullptr, nullptr);
+            if (rc == MOSQ_ERR_NOT_SUPPORTED)
+                return fail(QStringLiteral("Tato verze programu šifrované spojení neumí."));
             if (rc != MOSQ_ERR_SUCCESS)
                 return fail(QStringLiteral("Certifikáty „%1“ nelze použít.").arg(setup_.caFile));
         }
