@@ -43,7 +43,7 @@ install_packages() {
         wine wine64 xvfb xauth x11-utils xdotool imagemagick
         g++ libsdl2-mixer-dev libjpeg-dev libicu-dev libsqlite3-dev
         qt6-translations-l10n fonts-liberation2 tcl
-        libwebsockets-dev libqrencode-dev curl python3
+        libwebsockets-dev libqrencode-dev curl python3 mosquitto mosquitto-clients
     )
     local missing=()
     for p in "${packages[@]}"; do
@@ -404,6 +404,7 @@ run_tests() {
         "$build/host/tools/journal/zorvat-journal" "$build/windows-run.png"
     log "screenshots: $build/windows-run.png, $build/windows-run-final.png"
     "$tree/tests/windows/web_end_to_end.sh" "$zip_folder"
+    "$tree/tests/windows/mqtt_end_to_end.sh" "$zip_folder"
 }
 
 main() {
