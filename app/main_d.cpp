@@ -6,5 +6,5 @@ int main(int argc, char** argv) {
     if (const auto exitCode = zorvat::answerProgramOptions(argc, argv, zorvat::Edition::Difference))
         return *exitCode;
     return zorvat::runProgram(argc, argv, zorvat::Edition::Difference,
-                              zorvat::webOption(argc, argv));
+                              zorvat::webOption(argc, argv), {}, zorvat::brokerOption(argc, argv));
 }

@@ -5,6 +5,6 @@
 int main(int argc, char** argv) {
     if (const auto exitCode = zorvat::answerProgramOptions(argc, argv, zorvat::Edition::FourSplit))
         return *exitCode;
-    return zorvat::runProgram(argc, argv, zorvat::Edition::FourSplit,
-                              zorvat::webOption(argc, argv));
+    return zorvat::runProgram(argc, argv, zorvat::Edition::FourSplit, zorvat::webOption(argc, argv),
+                              {}, zorvat::brokerOption(argc, argv));
 }

@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QTextStream>
+#include <variant>
 
 namespace zorvat {
 
@@ -16,6 +17,8 @@ struct Options {
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QString()};
     QCommandLineOption web{QStringLiteral("web"), QString(), QStringLiteral("port")};
     QCommandLineOption webLocal{QStringLiteral("web-local"), QString()};
+    QCommandLineOption mqtt{QStringLiteral("mqtt"), QString(), QStringLiteral("url")};
+    QCommandLineOption mqttTopic{QStringLiteral("mqtt-topic"), QString(), QStringLiteral("prefix")};
     QCommandLineParser parser;
     QStringList args;
 
@@ -24,7 +27,7 @@ struct Options {
             args << QString::fromLocal8Bit(argv[i]);
         // Qt's own options have one dash and long names: "-reverse" is not "-r -e -v ...".
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, web, webLocal});
+        parser.addOptions({help, version, web, webLocal, mqtt, mqttTopic});
         parser.parse(args);
     }
 
@@ -32,6 +35,19 @@ struct Options {
         bool ok = false;
         const int p = parser.value(web).toInt(&ok);
         return ok && p >= 1 && p <= 65535 ? std::optional(p) : std::nullopt;
+    }
+
+    // The broker as --mqtt and --mqtt-topic give it, or why they do not.
+    std::variant<BrokerSetup, QString> broker() const {
+        auto b = brokerFromUrl(parser.value(mqtt));
+        if (BrokerSetup* s = std::get_if<BrokerSetup>(&b); s && parser.isSet(mqttTopic)) {
+            s->prefix = parser.value(mqttTopic);
+            if (!usablePrefix(s->prefix))
+                return QStringLiteral("„%1“ nelze použít jako téma (bez + a #, bez / na "
+                                      "začátku a na konci).")
+                    .arg(s->prefix);
+        }
+        return b;
     }
 };
 
@@ -52,6 +68,12 @@ std::optional<int> answerProgramOptions(int argc, char** argv, Edition edition) 
                               "  --web PORT       Zapne tabuli v síti na tomto portu (jen pro "
                               "tento běh).\n"
                               "  --web-local      S --web: tabule jen pro tento počítač.\n"
+                              "  --mqtt URL       Posílá tabuli a výsledky brokeru MQTT (jen pro "
+                              "tento běh):\n"
+                              "                   mqtt://[jméno:heslo@]počítač[:port][/téma] "
+                              "nebo mqtts://… (TLS).\n"
+                              "  --mqtt-topic TÉMA  S --mqtt: začátek témat (výchozí "
+                              "zorvat/<název počítače>).\n"
                               "\nOstatní volby (například -platform) zpracuje Qt.\n");
         return 0;
     }
@@ -69,6 +91,15 @@ std::optional<int> answerProgramOptions(int argc, char** argv, Edition edition) 
         err << QStringLiteral("%1: --web-local platí jen spolu s --web PORT.\n").arg(name);
         return 2;
     }
+    if (o.parser.isSet(o.mqtt))
+        if (const auto b = o.broker(); const QString* why = std::get_if<QString>(&b)) {
+            err << QStringLiteral("%1: --mqtt: %2\n").arg(name, *why);
+            return 2;
+        }
+    if (o.parser.isSet(o.mqttTopic) && !o.parser.isSet(o.mqtt)) {
+        err << QStringLiteral("%1: --mqtt-topic platí jen spolu s --mqtt URL.\n").arg(name);
+        return 2;
+    }
     return std::nullopt;
 }
 
@@ -76,6 +107,16 @@ std::optional<WebSetup> webOption(int argc, char** argv) {
     const Options o(argc, argv);
     if (const std::optional<int> port = o.port())
         return WebSetup{true, *port, o.parser.isSet(o.webLocal)};
+    return std::nullopt;
+}
+
+std::optional<BrokerSetup> brokerOption(int argc, char** argv) {
+    const Options o(argc, argv);
+    if (!o.parser.isSet(o.mqtt))
+        return std::nullopt;
+    const auto b = o.broker();
+    if (const BrokerSetup* s = std::get_if<BrokerSetup>(&b))
+        return *s;
     return std::nullopt;
 }
 

@@ -100,7 +100,7 @@ class Bench:
                 pass
         return False
 
-    def set_up(self):
+    def set_up(self, kq_ini=KQ_INI):
         ports = self.tmp / "ports"
         ports.mkdir()
         self.master, slave = os.openpty()
@@ -115,7 +115,7 @@ class Bench:
         app = self.tmp / "app"
         app.mkdir()
         shutil.copy2(self.args.program, app / "zorvat-d")
-        (app / "kq.ini").write_text(KQ_INI)
+        (app / "kq.ini").write_text(kq_ini)
         self.program = self.start([str(app / "zorvat-d")], cwd=self.tmp, env=self.env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 20

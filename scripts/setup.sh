@@ -11,12 +11,12 @@ set -euo pipefail
 run=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libsimpleini-dev libicu-dev libjpeg-dev libsdl2-mixer-dev libsqlite3-dev
-    fonts-liberation2 qt6-translations-l10n libwebsockets-dev libqrencode-dev
+    fonts-liberation2 qt6-translations-l10n libwebsockets-dev libqrencode-dev libmosquitto-dev
 )
 package=(help2man dpkg-dev file)
 bench=(xvfb xauth dbus-daemon python3 python3-xlib chromium chromium-driver python3-selenium)
 test=(
-    libgtest-dev xvfb xauth xdotool x11-utils dbus-daemon openbox
+    libgtest-dev xvfb xauth xdotool x11-utils dbus-daemon openbox mosquitto mosquitto-clients
     chromium chromium-driver python3-selenium
     g++-mingw-w64-x86-64
     lintian desktop-file-utils appstream

@@ -43,7 +43,7 @@ install_packages() {
         wine wine64 xvfb xauth x11-utils xdotool imagemagick
         g++ libsdl2-mixer-dev libjpeg-dev libicu-dev libsqlite3-dev
         qt6-translations-l10n fonts-liberation2 tcl
-        libwebsockets-dev libqrencode-dev curl python3
+        libwebsockets-dev libqrencode-dev curl python3 mosquitto mosquitto-clients
     )
     local missing=()
     for p in "${packages[@]}"; do
@@ -268,6 +268,26 @@ build_qrencode() {
     build_cmake_library qrencode -DWITH_TOOLS=NO -DBUILD_SHARED_LIBS=OFF -DWITH_TESTS=NO
 }
 
+# The broker client's library, static, without TLS (no OpenSSL for Windows here), threads,
+# the broker or the command-line clients: the program runs its connection on a thread of its
+# own.
+build_mosquitto() {
+    build_cmake_library mosquitto -DWITH_TLS=OFF -DWITH_TLS_PSK=OFF -DWITH_THREADING=OFF \
+        -DWITH_STATIC_LIBRARIES=ON -DWITH_BROKER=OFF -DWITH_CLIENTS=OFF -DWITH_APPS=OFF \
+        -DWITH_PLUGINS=OFF -DWITH_LIB_CPP=OFF -DWITH_CJSON=OFF -DWITH_SRV=OFF \
+        -DWITH_WEBSOCKETS=OFF -DDOCUMENTATION=OFF
+    local h=$prefix/include/mosquitto.h
+    # Static: the header must not ask for the DLL's symbols.
+    cat >"$prefix/lib/pkgconfig/libmosquitto.pc" <<EOF
+prefix=$prefix
+Name: libmosquitto
+Description: MQTT client library, static
+Version: $(sed -n 's/^#define LIBMOSQUITTO_MAJOR //p' "$h").$(sed -n 's/^#define LIBMOSQUITTO_MINOR //p' "$h")
+Libs: -L\${prefix}/lib -lmosquitto_static -lws2_32
+Cflags: -I\${prefix}/include -DLIBMOSQUITTO_STATIC
+EOF
+}
+
 build_dependencies() {
     build_qtbase
     build_cmake_library libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
@@ -277,6 +297,7 @@ build_dependencies() {
     install_simpleini
     build_libwebsockets
     build_qrencode
+    build_mosquitto
 }
 
 export WINEPREFIX=$cache/wine WINEDEBUG=-all WINEARCH=win64
@@ -383,6 +404,7 @@ run_tests() {
         "$build/host/tools/journal/zorvat-journal" "$build/windows-run.png"
     log "screenshots: $build/windows-run.png, $build/windows-run-final.png"
     "$tree/tests/windows/web_end_to_end.sh" "$zip_folder"
+    "$tree/tests/windows/mqtt_end_to_end.sh" "$zip_folder"
 }
 
 main() {

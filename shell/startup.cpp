@@ -2,6 +2,7 @@
 #include "startup.h"
 
 #include "blocking_wait.h"
+#include "broker_link.h"
 #include "desktop_identity.h"
 #include "feed.h"
 #include "journal.h"
@@ -92,7 +93,7 @@ void takeUpUnfinishedRun(TfrmCas& window, const std::vector<RestoredResult>& res
 }
 
 int runProgram(int argc, char** argv, Edition edition, std::optional<WebSetup> web,
-               const std::function<void(TfrmCas&)>& started) {
+               const std::function<void(TfrmCas&)>& started, std::optional<BrokerSetup> broker) {
     QApplication app(argc, argv);
     presentToDesktop(app, edition);
     // Qt's own texts (file dialog, message box buttons) in Czech like the rest of the program.
@@ -123,6 +124,7 @@ int runProgram(int argc, char** argv, Edition edition, std::optional<WebSetup> w
     Feed feed(clock);
     const QString settingsPath = programSettingsFile();
     NetworkBoard networkBoard(feed, settingsPath);
+    BrokerLink brokerLink(feed, settingsPath);
 
     // Outlives the window, which reports to it until it is gone.
     std::optional<CompanionLink> companionLink;
@@ -137,7 +139,7 @@ int runProgram(int argc, char** argv, Edition edition, std::optional<WebSetup> w
     QPointer<WebBoardDialog> webDialog;
     frmCas->setNetworkBoardDialog([&, w = frmCas.get()] {
         if (!webDialog) {
-            webDialog = new WebBoardDialog(networkBoard, timers, w);
+            webDialog = new WebBoardDialog(networkBoard, timers, w, &brokerLink);
             webDialog->setAttribute(Qt::WA_DeleteOnClose);
         }
         webDialog->show();
@@ -147,6 +149,8 @@ int runProgram(int argc, char** argv, Edition edition, std::optional<WebSetup> w
     // The command line's choice holds for this run only; kq.ini keeps the timekeeper's.
     if (const auto problem = networkBoard.startAsSet(web))
         errors.show(ErrorKind::WebServer, *problem);
+    if (const BrokerSetup setup = broker.value_or(BrokerLink::stored(settingsPath)); setup.on)
+        brokerLink.apply(setup, false);
     if (started)
         started(*frmCas);
     const int code = app.exec();

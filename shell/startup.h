@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "broker_setup.h"
 #include "edition.h"
 #include "journal_types.h"
 #include "network_board.h"
@@ -22,9 +23,11 @@ void takeUpUnfinishedRun(TfrmCas& window, const std::vector<RestoredResult>& res
                          const std::map<QString, QString>& settings);
 
 // The whole program: windows, real adapters, event loop. Returns the exit code. web, when
-// given, sets the board on the network for this run instead of kq.ini. started runs once the
-// main window is shown (end-to-end tests drive the program from there).
+// given, sets the board on the network for this run instead of kq.ini, broker the same for
+// publishing to a broker. started runs once the main window is shown (end-to-end tests drive
+// the program from there).
 int runProgram(int argc, char** argv, Edition edition, std::optional<WebSetup> web = {},
-               const std::function<void(TfrmCas&)>& started = {});
+               const std::function<void(TfrmCas&)>& started = {},
+               std::optional<BrokerSetup> broker = {});
 
 } // namespace zorvat

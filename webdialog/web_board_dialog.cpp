@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web_board_dialog.h"
 
+#include "broker_panel.h"
 #include "qr_code.h"
 
 #include <QCheckBox>
@@ -14,7 +15,8 @@
 
 namespace zorvat {
 
-WebBoardDialog::WebBoardDialog(NetworkBoard& board, TimerFactory& timers, QWidget* parent)
+WebBoardDialog::WebBoardDialog(NetworkBoard& board, TimerFactory& timers, QWidget* parent,
+                               BrokerLink* broker)
     : QDialog(parent), board_(board) {
     setObjectName(QStringLiteral("WebBoardDialog"));
     setWindowTitle(QStringLiteral("Tabule v síti"));
@@ -64,6 +66,8 @@ WebBoardDialog::WebBoardDialog(NetworkBoard& board, TimerFactory& timers, QWidge
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     auto* all = new QVBoxLayout(this);
     all->addLayout(columns);
+    if (broker)
+        all->addWidget(new BrokerPanel(*broker, timers, this));
     all->addWidget(buttons);
 
     connect(applyButton, &QPushButton::clicked, this, [this] { apply(); });

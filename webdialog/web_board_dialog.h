@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "broker_link.h"
 #include "network_board.h"
 #include "timer.h"
 
@@ -20,7 +21,9 @@ class QrCode;
 // many viewers follow the feed (refreshed each second while open). Never modal: timing goes on.
 class WebBoardDialog : public QDialog {
 public:
-    WebBoardDialog(NetworkBoard& board, TimerFactory& timers, QWidget* parent);
+    // With broker, its part below.
+    WebBoardDialog(NetworkBoard& board, TimerFactory& timers, QWidget* parent,
+                   BrokerLink* broker = nullptr);
 
 private:
     void apply();

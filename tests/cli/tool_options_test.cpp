@@ -100,3 +100,28 @@ TEST(ToolOptions, TheBoardOnTheNetworkWantsAUsablePort) {
         }
     }
 }
+
+TEST(ToolOptions, TheBrokerWantsAnMqttAddressAndAUsableTopic) {
+    const QStringList refused[] = {
+        {QStringLiteral("--mqtt"), QStringLiteral("http://broker:1883")},
+        {QStringLiteral("--mqtt"), QStringLiteral("broker:1883")},
+        {QStringLiteral("--mqtt"), QStringLiteral("mqtt://")},
+        {QStringLiteral("--mqtt"), QStringLiteral("mqtt://broker:70000")},
+        {QStringLiteral("--mqtt"), QStringLiteral("mqtt://broker/liga/+")},
+        {QStringLiteral("--mqtt=mqtt://broker"), QStringLiteral("--mqtt-topic"),
+         QStringLiteral("liga/#")},
+        {QStringLiteral("--mqtt-topic"), QStringLiteral("liga")},
+    };
+    for (const Tool& tool : {kTools[0], kTools[1]}) {
+        const Outcome help = run(tool, {QStringLiteral("--help")});
+        EXPECT_TRUE(help.out.contains(QLatin1String("--mqtt URL"))) << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains(QLatin1String("--mqtt-topic"))) << help.out.toStdString();
+        for (const QStringList& args : refused) {
+            SCOPED_TRACE(std::string(tool.name) + " " + args.join(' ').toStdString());
+            const Outcome r = run(tool, args);
+            EXPECT_TRUE(r.finished) << "still running";
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_TRUE(r.err.contains(QLatin1String("--mqtt"))) << r.err.toStdString();
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// zorvat-d as it starts, driven by a test: the intro note is printed, the port named by
-// $ZORVAT_TEST_PORT is picked, and each line on stdin is a request:
+// zorvat-d (zorvat-q when $ZORVAT_TEST_EDITION is "q") as it starts, driven by a test: the intro
+// note is printed, the port named by $ZORVAT_TEST_PORT is picked, and each line on stdin is a
+// request:
 //   list            prints the results list ("LIST a|b|...")
 //   close           closes the main window as the user would
 //   team TEXT       types the team name
@@ -74,7 +75,10 @@ void request(TfrmCas& frm, const QString& line) {
 } // namespace
 
 int main(int argc, char** argv) {
-    return runProgram(argc, argv, Edition::Difference, {}, [](TfrmCas& frm) {
+    const Edition edition = qEnvironmentVariable("ZORVAT_TEST_EDITION") == QLatin1String("q")
+                                ? Edition::FourSplit
+                                : Edition::Difference;
+    return runProgram(argc, argv, edition, {}, [](TfrmCas& frm) {
         answer(QStringLiteral("NOTE ") + control<QLabel>(frm, "restoreNotice")->text());
         pickPort(frm, qEnvironmentVariable("ZORVAT_TEST_PORT"));
         frm.activateWindow();
