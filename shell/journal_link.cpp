@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal_link.h"
 
+#include "course.h"
 #include "save_file.h"
 
 namespace zorvat {
@@ -66,7 +67,9 @@ void JournalLink::bytesDropped(std::size_t count) {
 }
 
 void JournalLink::started(const QDateTime& startKQ, qint64 monotonicMs) {
-    post([startKQ, monotonicMs](Journal& j) { j.attemptStarted(startKQ, monotonicMs); });
+    post([startKQ, monotonicMs, team = facts_.team](Journal& j) {
+        j.attemptStarted(startKQ, monotonicMs, team);
+    });
     flushSoon();
 }
 
@@ -95,11 +98,21 @@ void JournalLink::linkRestored() {
 }
 
 void JournalLink::boardSetupChanged(const BoardSetup& setup) {
+    facts_.decimals = setup.precision == 1 ? 3 : 2;
     keep(keptSettings(setup));
 }
 
 void JournalLink::deviceSetupApplied(const DeviceSetup& setup) {
+    // The course as the time panel names it; a code without a name leaves the last one.
+    if (const std::optional<QString> course = courseCaption(setup.nast[0] & 0x0F))
+        facts_.course = *course;
     keep(keptSettings(setup));
+}
+
+// The companion's name from actual.txt reaches the board as a typed one does.
+void JournalLink::boardChanged(const BoardContent& board) {
+    facts_.team = board.team;
+    facts_.decimals = board.precision == Precision::Thousandths ? 3 : 2;
 }
 
 void JournalLink::keep(const std::map<QString, QString>& settings) {
@@ -133,8 +146,9 @@ void JournalLink::commit(std::vector<ResultEntry> entries, std::function<void()>
     }
     // Acknowledged once committed, or kept in memory when the disk fails: the timekeeper must
     // still see them.
-    post([this, rows = std::move(rows), committed = std::move(committed)](Journal& j) mutable {
-        j.resultsAdded(rows);
+    post([this, rows = std::move(rows), facts = facts_,
+          committed = std::move(committed)](Journal& j) mutable {
+        j.resultsAdded(rows, facts);
         reply(std::move(committed));
     });
 }

@@ -42,7 +42,10 @@ public:
     void linkRestored() override;
     // Kept in the journal as it changes, only the parts that changed.
     void boardSetupChanged(const BoardSetup& setup) override;
+    // Kept, and the course taken from it.
     void deviceSetupApplied(const DeviceSetup& setup) override;
+    // Who runs and how the times read, kept with each attempt and its results.
+    void boardChanged(const BoardContent& board) override;
 
     void commit(std::vector<ResultEntry> entries, std::function<void()> committed) override;
     void exportCsv(const QString& file,
@@ -74,6 +77,7 @@ private:
     std::deque<std::function<void(Journal&)>> jobs_;
     void keep(const std::map<QString, QString>& settings);
     std::map<QString, QString> kept_; // as last handed over, on the user-interface thread
+    AttemptFacts facts_{{}, {}, 2};   // as the board and the time panel show them now
     bool stopping_ = false;
     std::thread thread_;
 };

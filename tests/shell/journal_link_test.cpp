@@ -287,3 +287,47 @@ TEST_F(JournalLinkTest, AStuckDiskHoldsUpNeitherDecodingNorTheClock) {
     ASSERT_TRUE(words);
     EXPECT_EQ(errors.shown, QStringList{QStringLiteral("Výsledky nelze uložit: %1").arg(*words)});
 }
+
+// Each result keeps who ran it: the name typed for the board, or the companion's from
+// actual.txt, as it stands at the final times, with the course and the display's decimals.
+TEST_F(JournalLinkTest, ResultsKeepWhoRanTheCourseAndTheDecimals) {
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(scratch(QString()));
+    // As the program wires it: the link hears the greeting's settings.
+    writeIni("[Cas]\nTyp=458\n");
+    startWithJournal();
+    pickPortAndGreet(*frm, *this, QStringLiteral("COM1"), 458, {0x52, 0xA1, 0xAE});
+    const auto attempt = [this](std::initializer_list<std::uint8_t> finals,
+                                const std::function<void()>& whileRunning) {
+        device({0xAB});
+        whileRunning();
+        device(finals);
+        device({0xAA});
+    };
+    ui<QLineEdit>("edtSDH")->setText(QStringLiteral("SDH Lhota"));
+    attempt({0xBA, 0x02, 0x01, 0x23, 0x45, 0xBA, 0x05, 0x01, 0x56, 0x78}, [] {});
+    ui<QLineEdit>("edtSDH")->setText(QStringLiteral("Kunratice"));
+    pick(ui<QComboBox>("CBFormat"), 1);
+    attempt({0xBA, 0x05, 0x02, 0x00, 0x00, 0xBA, 0x02, 0x02, 0x11, 0x11}, [this] {
+        QFile actual(QStringLiteral("actual.txt"));
+        ASSERT_TRUE(actual.open(QIODevice::WriteOnly));
+        actual.write("Kunratice B\r\n\r\n");
+        actual.close();
+        companion.received(1493, 0, 0);
+    });
+    settle();
+    QDir::setCurrent(previousDir);
+
+    JournalReader reader(scratch(QString()));
+    const auto rows = reader.results(reader.sessions().value().back().number);
+    ASSERT_TRUE(rows);
+    std::vector<std::pair<QString, AttemptFacts>> kept;
+    for (const ResultRow& row : *rows)
+        kept.emplace_back(row.entry.text, row.facts);
+    const QString course = QStringLiteral("Dvě dráhy");
+    EXPECT_EQ(kept, (std::vector<std::pair<QString, AttemptFacts>>{
+                        {QStringLiteral("1 12,34"), {QStringLiteral("SDH Lhota"), course, 2}},
+                        {QStringLiteral("2 15,67"), {QStringLiteral("SDH Lhota"), course, 2}},
+                        {QStringLiteral("2 20,000"), {QStringLiteral("Kunratice B"), course, 3}},
+                        {QStringLiteral("1 21,111"), {QStringLiteral("Kunratice B"), course, 3}}}));
+}
