@@ -11,6 +11,7 @@ set -euo pipefail
 run=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libsimpleini-dev libicu-dev libjpeg-dev libsdl2-mixer-dev libsqlite3-dev
+    libxlsxwriter-dev
     fonts-liberation2 qt6-translations-l10n
 )
 package=(help2man dpkg-dev file)
@@ -19,6 +20,7 @@ test=(
     libgtest-dev xvfb xauth xdotool x11-utils dbus-daemon openbox
     g++-mingw-w64-x86-64
     lintian desktop-file-utils appstream
+    libreoffice-calc-nogui poppler-utils
 )
 
 case "${1:-run}" in
