@@ -41,7 +41,7 @@ bool rightAligned(const TableCell& cell) {
 std::vector<double> naturalWidths(const ResultsTable& table, double points, QPaintDevice& device) {
     const QFontMetricsF body(font(points), &device);
     const QFontMetricsF bold(font(points, true), &device);
-    const double padding = body.averageCharWidth() * 1.5;
+    const double padding = body.averageCharWidth() * 2;
     std::vector<double> widths;
     for (const TableColumn& c : table.columns)
         widths.push_back(bold.horizontalAdvance(c.title) + padding);
@@ -98,7 +98,7 @@ void paintTable(QPagedPaintDevice& device, const ResultsTable& table, const QStr
     const int perPage =
         std::max(1, int((page.height() - titleHeight - rowHeight - footHeight) / rowHeight));
     const int pages = std::max(1, int((table.rows.size() + perPage - 1) / perPage));
-    const double pad = QFontMetricsF(body, &device).averageCharWidth() * 0.75;
+    const double pad = QFontMetricsF(body, &device).averageCharWidth() * 0.5;
 
     const auto cellRect = [&](double y, std::size_t c) {
         double x = 0;
@@ -107,7 +107,9 @@ void paintTable(QPagedPaintDevice& device, const ResultsTable& table, const QStr
         return QRectF(x + pad, y, widths[c] - 2 * pad, rowHeight);
     };
     const auto drawText = [&](const QRectF& r, const QString& text, bool right) {
-        const QString shown = p.fontMetrics().elidedText(text, Qt::ElideRight, int(r.width()));
+        // Measured as the widths were, on the device rather than the painter's rounded metrics.
+        const QString shown =
+            QFontMetricsF(p.font(), &device).elidedText(text, Qt::ElideRight, r.width());
         p.drawText(r, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), shown);
     };
 
