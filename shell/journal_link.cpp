@@ -2,6 +2,8 @@
 #include "journal_link.h"
 
 #include "course.h"
+#include "journal_reader.h"
+#include "results_export.h"
 #include "save_file.h"
 
 namespace zorvat {
@@ -159,8 +161,42 @@ void JournalLink::exportCsv(const QString& file,
         // What is still buffered (the latest splits) belongs in the file too.
         j.flush();
         const std::optional<qint64> session = j.sessionNumber();
-        std::optional<QString> error = session ? saveSessionCsv(j.folder(), *session, file)
-                                               : QStringLiteral("deník není k dispozici");
+        std::optional<QString> error =
+            session ? exportSession(j.folder(), *session, ExportFormat::Csv, file)
+                    : QStringLiteral("deník není k dispozici");
+        reply([done = std::move(done), error = std::move(error)] { done(error); });
+    });
+}
+
+void JournalLink::readSession(std::optional<qint64> session,
+                              std::function<void(SessionView)> done) {
+    post([this, session, done = std::move(done)](Journal& j) mutable {
+        // What is still buffered (the latest splits) is shown too.
+        j.flush();
+        SessionView view;
+        view.current = j.sessionNumber();
+        view.shown = session ? session : view.current;
+        JournalReader reader(j.folder());
+        const auto sessions = reader.sessions();
+        const auto rows = sessions && view.shown ? reader.results(*view.shown) : std::nullopt;
+        if (sessions)
+            view.sessions = std::move(*sessions);
+        if (rows)
+            view.rows = std::move(*rows);
+        else if (!sessions || view.shown)
+            view.problem = reader.status() == JournalReader::Status::Missing
+                               ? QStringLiteral("deník není k dispozici")
+                               : reader.problem();
+        reply(
+            [done = std::move(done), view = std::move(view)]() mutable { done(std::move(view)); });
+    });
+}
+
+void JournalLink::exportResults(qint64 session, ExportFormat format, const QString& file,
+                                std::function<void(std::optional<QString> error)> done) {
+    post([this, session, format, file, done = std::move(done)](Journal& j) mutable {
+        j.flush();
+        std::optional<QString> error = exportSession(j.folder(), session, format, file);
         reply([done = std::move(done), error = std::move(error)] { done(error); });
     });
 }

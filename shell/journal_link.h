@@ -4,6 +4,7 @@
 #include "attempt_events.h"
 #include "clock.h"
 #include "journal.h"
+#include "results_archive.h"
 #include "results_store.h"
 #include "timer.h"
 
@@ -23,7 +24,7 @@ namespace zorvat {
 // journal in the order they were made. An attempt's results are acknowledged once they are on
 // disk; bytes, splits and events are written a second after the first of them, so an idle
 // program writes nothing.
-class JournalLink final : public AttemptEvents, public ResultsStore {
+class JournalLink final : public AttemptEvents, public ResultsStore, public ResultsArchive {
 public:
     // The journal's session has begun; from here on only this link's thread touches it.
     JournalLink(Journal& journal, const Clock& clock, TimerFactory& timers);
@@ -50,6 +51,10 @@ public:
     void commit(std::vector<ResultEntry> entries, std::function<void()> committed) override;
     void exportCsv(const QString& file,
                    std::function<void(std::optional<QString> error)> done) override;
+
+    void readSession(std::optional<qint64> session, std::function<void(SessionView)> done) override;
+    void exportResults(qint64 session, ExportFormat format, const QString& file,
+                       std::function<void(std::optional<QString> error)> done) override;
 
     // Runs f on the journal's thread after everything queued before it, and waits for it. The
     // program waits so only for the session's end, once the window is gone.

@@ -123,6 +123,7 @@ int runProgram(int argc, char** argv, Edition edition,
     errors.setParentWindow(frmCas.get(),
                            [w = frmCas.get()](const QKeyEvent& e) { w->keyPressedElsewhere(e); });
     frmCas->setResultsStore(&journalLink);
+    frmCas->setResultsArchive(&journalLink);
     takeUpUnfinishedRun(*frmCas, restored, carried);
     frmCas->show();
     if (started)
