@@ -26,8 +26,10 @@ public:
     // The sessions, and the results of session (this run's when none is given).
     virtual void readSession(std::optional<qint64> session,
                              std::function<void(SessionView)> done) = 0;
-    // A session's results as a file; done gets the reason in the system's words on failure.
+    // A session's results as a file, rows in order (as the window shows them); done gets the
+    // reason in the system's words on failure.
     virtual void exportResults(qint64 session, ExportFormat format, const QString& file,
+                               std::vector<int> order,
                                std::function<void(std::optional<QString> error)> done) = 0;
 
 protected:

@@ -22,7 +22,7 @@ std::optional<ExportFormat> exportFormatNamed(const QString& name) {
 }
 
 std::optional<QString> exportSession(const QString& folder, qint64 session, ExportFormat format,
-                                     const QString& path) {
+                                     const QString& path, const std::vector<int>& order) {
     JournalReader reader(folder);
     const std::optional<std::vector<SessionInfo>> sessions = reader.sessions();
     if (!sessions)
@@ -34,7 +34,8 @@ std::optional<QString> exportSession(const QString& folder, qint64 session, Expo
     const std::optional<std::vector<ResultRow>> rows = reader.results(session);
     if (!rows)
         return reader.problem();
-    const ResultsTable table = resultsTable(*rows);
+    ResultsTable table = resultsTable(*rows);
+    orderRows(table, order);
     switch (format) {
     case ExportFormat::Csv:
         return saveFile(path, tableCsv(table));

@@ -77,6 +77,21 @@ std::optional<Seconds> secondsOf(const QString& text) {
     return Seconds{whole.toLongLong() * 1000 + fraction, decimals};
 }
 
+void orderRows(ResultsTable& table, const std::vector<int>& order) {
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        if (sorted[i] != int(i))
+            return;
+    if (sorted.size() != table.rows.size())
+        return;
+    std::vector<std::vector<TableCell>> rows;
+    rows.reserve(order.size());
+    for (const int i : order)
+        rows.push_back(std::move(table.rows[std::size_t(i)]));
+    table.rows = std::move(rows);
+}
+
 QString shownText(const TableCell& cell) {
     struct Shown {
         QString operator()(std::monostate) const { return {}; }

@@ -41,6 +41,11 @@ struct ResultsTable {
 
 ResultsTable resultsTable(const std::vector<ResultRow>& rows);
 
+// The rows in the order a view shows them (indices in list order); "Pořadí" keeps the list's
+// numbers. An order that is not one of all the rows (the results changed meanwhile) leaves the
+// list's order.
+void orderRows(ResultsTable& table, const std::vector<int>& order);
+
 // The time a time text shows ("12,34", "123,456"); nullopt for anything else.
 std::optional<Seconds> secondsOf(const QString& text);
 

@@ -129,7 +129,7 @@ void ResultsWindow::copySelectedRow() {
 void ResultsWindow::exportTo(ExportFormat format, const QString& file) {
     if (!view_.shown)
         return;
-    archive_.exportResults(*view_.shown, format, file,
+    archive_.exportResults(*view_.shown, format, file, shownOrder(),
                            [window = QPointer<ResultsWindow>(this)](std::optional<QString> error) {
                                if (window && error)
                                    window->exportFailed_(*error);
@@ -161,12 +161,22 @@ QString ResultsWindow::heading() const {
     return windowTitle();
 }
 
-// Paper comes from the rows on screen: the dialogs draw on this thread anyway.
+std::vector<int> ResultsWindow::shownOrder() const {
+    std::vector<int> order;
+    for (int r = 0; r < sorted_.rowCount(); ++r)
+        order.push_back(sorted_.mapToSource(sorted_.index(r, 0)).row());
+    return order;
+}
+
+// Paper comes from the rows on screen, in their order: the dialogs draw on this thread anyway.
 void ResultsWindow::printPreview() {
     auto* preview = new QPrintPreviewDialog(this);
     preview->setAttribute(Qt::WA_DeleteOnClose);
-    connect(preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* printer) { paintTable(*printer, model_.table(), heading()); });
+    connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
+        ResultsTable table = model_.table();
+        orderRows(table, shownOrder());
+        paintTable(*printer, table, heading());
+    });
     preview->open();
 }
 

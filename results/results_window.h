@@ -42,6 +42,8 @@ private:
     void showView(SessionView view);
     void saveAs();
     QString heading() const;
+    // The rows as sorted on screen, by their index in list order.
+    std::vector<int> shownOrder() const;
 
     ResultsArchive& archive_;
     const std::function<void(const ResultRow&)> copyRow_;

@@ -193,10 +193,12 @@ void JournalLink::readSession(std::optional<qint64> session,
 }
 
 void JournalLink::exportResults(qint64 session, ExportFormat format, const QString& file,
+                                std::vector<int> order,
                                 std::function<void(std::optional<QString> error)> done) {
-    post([this, session, format, file, done = std::move(done)](Journal& j) mutable {
+    post([this, session, format, file, order = std::move(order),
+          done = std::move(done)](Journal& j) mutable {
         j.flush();
-        std::optional<QString> error = exportSession(j.folder(), session, format, file);
+        std::optional<QString> error = exportSession(j.folder(), session, format, file, order);
         reply([done = std::move(done), error = std::move(error)] { done(error); });
     });
 }

@@ -54,6 +54,7 @@ public:
 
     void readSession(std::optional<qint64> session, std::function<void(SessionView)> done) override;
     void exportResults(qint64 session, ExportFormat format, const QString& file,
+                       std::vector<int> order,
                        std::function<void(std::optional<QString> error)> done) override;
 
     // Runs f on the journal's thread after everything queued before it, and waits for it. The

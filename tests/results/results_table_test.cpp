@@ -129,6 +129,28 @@ TEST(ResultsTable, MixedCoursesShareColumnsInCourseSheetOrder) {
     EXPECT_EQ(cellOf(t, 2, QStringLiteral("Pořadí")), TableCell(qint64(3)));
 }
 
+TEST(ResultsTable, RowsTakeAViewsOrderKeepingTheirListNumbers) {
+    const std::vector<ResultRow> rows{row(QStringLiteral("1 20,00"), {}),
+                                      row(QStringLiteral("2 18,00"), {}),
+                                      row(QStringLiteral("3 19,00"), {})};
+    const struct {
+        std::vector<int> order;
+        std::vector<qint64> numbers; // "Pořadí" top to bottom
+    } cases[] = {{{1, 2, 0}, {2, 3, 1}},
+                 {{}, {1, 2, 3}},
+                 {{1, 0}, {1, 2, 3}},        // a row missing: the list's order
+                 {{1, 1, 0}, {1, 2, 3}},     // a row twice
+                 {{0, 1, 2, 3}, {1, 2, 3}}}; // a row the table does not have
+    for (const auto& c : cases) {
+        ResultsTable t = resultsTable(rows);
+        orderRows(t, c.order);
+        std::vector<qint64> numbers;
+        for (const auto& cells : t.rows)
+            numbers.push_back(std::get<qint64>(cells[0]));
+        EXPECT_EQ(numbers, c.numbers);
+    }
+}
+
 TEST(ResultsTable, AnEntryThatIsNoTimeKeepsItsText) {
     const ResultsTable t = resultsTable({row(QStringLiteral("1 NP"), {})});
     EXPECT_EQ(t.rows[0][std::size_t(t.finalColumn)], TableCell(QStringLiteral("1 NP")));

@@ -420,6 +420,17 @@ TEST_F(ResultsWindowTest, FollowsTheRunSortsByFinalTimeAndCopiesAsTheList) {
         (QStringList{QStringLiteral("11,20"), QStringLiteral("11,90"), QStringLiteral("12,30"),
                      QStringLiteral("12,70"), QStringLiteral("13,10")}));
     EXPECT_EQ(column(QStringLiteral("Tým")).value(0), QStringLiteral("=Zbiroh"));
+    // Files follow the order on screen; each row keeps its number in the list.
+    const QString ranked = scratch(QStringLiteral("poradi.csv"));
+    window().exportTo(ExportFormat::Csv, ranked);
+    settle();
+    QStringList lines = QString::fromUtf8(contents(ranked)).split(QStringLiteral("\r\n"));
+    QStringList firstFields;
+    for (const QString& line : lines.mid(1, 5))
+        firstFields << line.section(u';', 0, 0) + u' ' + line.section(u';', -1);
+    EXPECT_EQ(firstFields, (QStringList{QStringLiteral("4 11,20"), QStringLiteral("2 11,90"),
+                                        QStringLiteral("1 12,30"), QStringLiteral("5 12,70"),
+                                        QStringLiteral("3 13,10")}));
 
     // A row copies as its entry does from the list, in both layouts, with and without splits.
     for (const int layout : {0, 1})
