@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "table_xlsx.h"
 
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include <QFile>
+#include <QUuid>
 #include <algorithm>
 #include <filesystem>
 #include <xlsxwriter.h>
@@ -114,20 +114,21 @@ std::optional<QString> writeWorkbook(const ResultsTable& table, const QString& s
 std::optional<QString> saveTableXlsx(const ResultsTable& table, const QString& sheet,
                                      const QString& path) {
     // A failed export leaves no half-written file, and an earlier file stays until the new one
-    // is whole.
-    QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
-    if (!part.open())
-        return part.errorString();
-    part.close();
-    if (std::optional<QString> why = writeWorkbook(table, sheet, part.fileName()))
-        return why;
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(part.fileName().toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), error);
-    if (error)
-        return QString::fromStdString(error.message());
-    part.setAutoRemove(false);
-    return std::nullopt;
+    // is whole. The library makes the file itself, so it gets the permissions any file gets.
+    const QString part = path + QStringLiteral(".") +
+                         QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                         QStringLiteral(".part");
+    std::optional<QString> why = writeWorkbook(table, sheet, part);
+    if (!why) {
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
+                                std::filesystem::path(path.toStdU16String()), error);
+        if (!error)
+            return std::nullopt;
+        why = QString::fromStdString(error.message());
+    }
+    QFile::remove(part);
+    return why;
 }
 
 } // namespace zorvat

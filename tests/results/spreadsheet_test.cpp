@@ -160,3 +160,33 @@ TEST_F(SpreadsheetTest, LibreOfficeReadsNumbersDatesTimesAndWholeTexts) {
 }
 
 } // namespace
+
+namespace {
+
+// Each file is written whole or not at all, and gets the permissions any new file gets.
+TEST_F(SpreadsheetTest, FilesAreWholeOrAbsentWithOrdinaryPermissions) {
+    for (const char* suffix : {"csv", "xlsx", "pdf"}) {
+        const ExportFormat format = *exportFormatNamed(QLatin1String(suffix));
+        const QString missing = dir_.filePath(u"missing/vysledky."_qs + QLatin1String(suffix));
+        EXPECT_NE(exportSession(folder(), 1, format, missing), std::nullopt) << suffix;
+        EXPECT_FALSE(QFileInfo::exists(dir_.filePath(u"missing"_qs))) << suffix;
+
+        const QString file = dir_.filePath(u"vysledky."_qs + QLatin1String(suffix));
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        ASSERT_EQ(exportSession(folder(), 1, format, file), std::nullopt) << suffix;
+        EXPECT_NE(QFileInfo(file).size(), 3) << suffix;
+        EXPECT_EQ(QFileInfo(file).permissions(),
+                  QFileInfo(dir_.filePath(u"vysledky.csv"_qs)).permissions())
+            << suffix;
+        EXPECT_EQ(QDir(dir_.path()).entryList({u"vysledky.*"_qs}).size(),
+                  qsizetype(QLatin1String(suffix) == u"csv"    ? 1
+                            : QLatin1String(suffix) == u"xlsx" ? 2
+                                                               : 3))
+            << "no part left beside " << suffix;
+    }
+}
+
+} // namespace
