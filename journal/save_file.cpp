@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "save_file.h"
 
-
 #include <QSaveFile>
 
 namespace zorvat {
