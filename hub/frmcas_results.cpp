@@ -25,6 +25,8 @@ void TfrmCas::listResults(const QStringList& texts, const std::array<QString, 4>
     const QStringList rows(splits.begin(), splits.end());
     for (const QString& text : texts)
         CBCas->addItem(text, rows);
+    if (resultsWindow_)
+        resultsWindow_->resultsChanged();
 }
 
 bool TfrmCas::CBCasChange() {
@@ -61,6 +63,8 @@ void TfrmCas::btnDelClick() {
     CBCas->setCurrentIndex(-1);
     if (CBCasChange())
         putOnClipboard(QString());
+    if (resultsWindow_)
+        resultsWindow_->resultsChanged();
 }
 
 // The list passes every key on to the window's handler, so the space bar takes a split while

@@ -62,6 +62,10 @@ void TfrmCas::CBCasContextMenu(const QPoint& at) {
         dialog->open();
     });
     save->setEnabled(resultsStore_ != nullptr);
+    QAction* window =
+        menu->addAction(QStringLiteral("Výsledky…"), this, [this] { openResultsWindow(); });
+    window->setShortcut(kResultsWindowKeys);
+    window->setEnabled(resultsArchive_ != nullptr);
     menu->popup(CBCas->mapToGlobal(at));
 }
 

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QShortcut>
 
 namespace zorvat {
 
@@ -42,6 +43,8 @@ void TfrmCas::connectHandlers() {
     CBCas->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(CBCas, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { CBCasContextMenu(at); });
+    connect(new QShortcut(kResultsWindowKeys, this), &QShortcut::activated, this,
+            [this] { openResultsWindow(); });
     edtText->installEventFilter(this);
 }
 

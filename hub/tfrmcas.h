@@ -12,6 +12,7 @@
 #include "edition.h"
 #include "framing.h"
 #include "results_store.h"
+#include "results_window.h"
 #include "services.h"
 #include "settings_bytes.h"
 #include "time_text.h"
@@ -23,6 +24,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <deque>
@@ -34,6 +36,9 @@ namespace zorvat {
 class TfrmLED;
 class TimeSurface;
 class SettingsFile;
+
+// Opens the results window from anywhere in the main window (and is shown in the list's menu).
+inline const QKeySequence kResultsWindowKeys{Qt::CTRL | Qt::Key_R};
 
 // Where the device link stands, from the port pick to decoding and a lost line.
 enum class LinkPhase {
@@ -129,6 +134,8 @@ public:
     // Where results are kept safe before they are listed, and exported from; without one they
     // are listed at once and cannot be saved as CSV.
     void setResultsStore(ResultsStore* store) { resultsStore_ = store; }
+    // Where the results window reads the journal from; without one it does not open.
+    void setResultsArchive(ResultsArchive* archive) { resultsArchive_ = archive; }
     const QString& settingsPath() const { return settingsPath_; }
     TfrmLED* frmLED() const { return frmLED_.get(); }
     const BoardContent& board() const { return board_.content(); }
@@ -160,6 +167,9 @@ public:
     // The board button's context menu opens the board-on-the-network dialog through open
     // (frmcas_board.cpp); without it the button has no menu.
     void setNetworkBoardDialog(std::function<void()> open);
+    // "Výsledky" (frmcas_results_window.cpp): opened, or brought up when it is open.
+    void openResultsWindow();
+    ResultsWindow* resultsWindow() const { return resultsWindow_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -358,6 +368,8 @@ private:
     Services s_;
     AttemptEventFanOut events_;
     ResultsStore* resultsStore_ = nullptr;
+    ResultsArchive* resultsArchive_ = nullptr;
+    QPointer<ResultsWindow> resultsWindow_;
     QString settingsPath_;
     HubState state_;
     BoardModel board_{events_};

@@ -306,18 +306,19 @@ void Journal::recordBytes(const std::vector<StampedByte>& bytes) {
         d_->pendingBytes.insert(d_->pendingBytes.end(), bytes.begin(), bytes.end());
 }
 
-void Journal::attemptStarted(const QDateTime& startKQ, qint64 startMonotonicMs) {
-    d_->queue(AttemptStart{storedWallTime(startKQ), startMonotonicMs});
+void Journal::attemptStarted(const QDateTime& startKQ, qint64 startMonotonicMs,
+                             const QString& team) {
+    d_->queue(AttemptStart{storedWallTime(startKQ), startMonotonicMs, team});
 }
 
 void Journal::split(int row, qint32 value, const QString& text, const QString& caption) {
     d_->queue(SplitTaken{row, value, text, caption});
 }
 
-bool Journal::resultsAdded(const std::vector<JournalEntry>& entries) {
+bool Journal::resultsAdded(const std::vector<JournalEntry>& entries, const AttemptFacts& facts) {
     if (!d_->session || d_->ended)
         return false;
-    d_->queue(ResultsListed{entries});
+    d_->queue(ResultsListed{entries, facts});
     return d_->commit(true);
 }
 

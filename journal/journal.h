@@ -43,12 +43,15 @@ public:
 
     // Buffered; written by flush() or with the next result.
     void recordBytes(const std::vector<StampedByte>& bytes);
-    void attemptStarted(const QDateTime& startKQ, qint64 startMonotonicMs);
+    // team: the name on the board as the attempt starts.
+    void attemptStarted(const QDateTime& startKQ, qint64 startMonotonicMs,
+                        const QString& team = {});
     // row 1..4, value as sent in 1495, text and caption as shown on the board.
     void split(int row, qint32 value, const QString& text, const QString& caption);
     // One call per attempt completion, with its entries in list order. Commits to disk before
     // returning: true when the entries are safe, false when they wait in memory.
-    bool resultsAdded(const std::vector<JournalEntry>& entries);
+    // facts: who ran (the team as corrected before the final times), the course, the decimals.
+    bool resultsAdded(const std::vector<JournalEntry>& entries, const AttemptFacts& facts = {});
     // listIndex counts the live entries from 0, the first result (not the list's empty entry).
     void resultDeleted(int listIndex);
     void reset();

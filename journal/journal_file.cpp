@@ -83,16 +83,27 @@ CREATE TABLE IF NOT EXISTS session_settings(
     PRIMARY KEY(session, key)) WITHOUT ROWID;
 )";
 
-// Added after session_settings: the data folder's identity (journal.id) in each session row,
-// so that a restore can tell a session written in another data folder. ALTER TABLE has no
-// IF NOT EXISTS; another instance adding the column at the same moment is no failure.
-bool addSessionFolderToken(SqliteConnection& db) {
-    const QString table = QStringLiteral("sessions");
-    const QString column = QStringLiteral("folder_token");
-    if (db.hasColumn(table, column).value_or(false))
+// ALTER TABLE has no IF NOT EXISTS; another instance adding the column at the same moment is
+// no failure.
+bool addColumn(SqliteConnection& db, const char* table, const char* column, const char* type) {
+    const QString t = QLatin1String(table);
+    const QString c = QLatin1String(column);
+    if (db.hasColumn(t, c).value_or(false))
         return true;
-    return db.exec("ALTER TABLE sessions ADD COLUMN folder_token TEXT") ||
-           db.hasColumn(table, column).value_or(false);
+    const QByteArray sql =
+        QByteArray("ALTER TABLE ") + table + " ADD COLUMN " + column + ' ' + type;
+    return db.exec(sql.constData()) || db.hasColumn(t, c).value_or(false);
+}
+
+// Columns added after the first tables, in the order they came: the data folder's identity
+// (journal.id) in each session row, so that a restore can tell a session written in another
+// data folder; then who ran each attempt (the team at the start, and as corrected at its
+// results), the course and the display's decimals. Older rows keep NULL there.
+bool addLaterColumns(SqliteConnection& db) {
+    return addColumn(db, "sessions", "folder_token", "TEXT") &&
+           addColumn(db, "attempts", "team", "TEXT") && addColumn(db, "results", "team", "TEXT") &&
+           addColumn(db, "results", "course", "TEXT") &&
+           addColumn(db, "results", "decimals", "INTEGER");
 }
 
 // A token is a UUID; anything else in journal.id is no identity.
@@ -144,7 +155,7 @@ std::optional<SqliteProblem> moveAside(const QString& path) {
 bool prepareForWriting(SqliteConnection& db, int busyTimeoutMs) {
     db.setBusyTimeout(busyTimeoutMs);
     return db.exec("PRAGMA journal_mode=WAL") && db.exec(kSchema) &&
-           db.exec(kSessionSettingsSchema) && addSessionFolderToken(db);
+           db.exec(kSessionSettingsSchema) && addLaterColumns(db);
 }
 
 std::unique_ptr<SqliteConnection> openPrepared(const QString& path, int busyTimeoutMs,

@@ -52,19 +52,29 @@ std::optional<std::vector<SessionInfo>> JournalReader::sessions() {
 }
 
 std::optional<std::vector<ResultRow>> JournalReader::results(qint64 session) {
+    const std::optional<bool> facts = db_ ? keepsFacts(*db_) : std::nullopt;
+    if (!facts)
+        return failed<std::vector<ResultRow>>();
     SqliteStatement* row =
-        db_ ? db_->query("SELECT r.text, r.w1491, r.l1491, r.w1492, r.l1492, r.attempt, "
-                         "a.started FROM results r LEFT JOIN attempts a ON a.id = r.attempt "
-                         "WHERE r.session = ? AND r.deleted = 0 ORDER BY r.id",
-                         session)
-            : nullptr;
+        *facts ? db_->query("SELECT r.text, r.w1491, r.l1491, r.w1492, r.l1492, r.attempt, "
+                            "a.started, coalesce(r.team, a.team), r.course, r.decimals "
+                            "FROM results r LEFT JOIN attempts a ON a.id = r.attempt "
+                            "WHERE r.session = ? AND r.deleted = 0 ORDER BY r.id",
+                            session)
+               : db_->query("SELECT r.text, r.w1491, r.l1491, r.w1492, r.l1492, r.attempt, "
+                            "a.started, NULL, NULL, NULL "
+                            "FROM results r LEFT JOIN attempts a ON a.id = r.attempt "
+                            "WHERE r.session = ? AND r.deleted = 0 ORDER BY r.id",
+                            session);
     if (row == nullptr)
         return failed<std::vector<ResultRow>>();
     std::vector<ResultRow> rows;
     std::vector<std::optional<qint64>> attempts;
     while (row->next()) {
-        rows.push_back(
-            {wallTimeFromStored(row->text(6)), JournalEntry{row->text(0), numbersAt(*row, 1)}, {}});
+        rows.push_back({wallTimeFromStored(row->text(6)),
+                        JournalEntry{row->text(0), numbersAt(*row, 1)},
+                        {},
+                        factsAt(*row, 7)});
         attempts.push_back(row->optionalInteger(5));
     }
     if (!db_->finish(*row))

@@ -26,6 +26,8 @@ struct ResultRow {
     QDateTime attemptStarted; // invalid when the attempt is not known
     JournalEntry entry;
     AttemptSplits splits;
+    // The team as corrected at the results, else as at the start; empty where nobody said.
+    AttemptFacts facts;
 };
 
 // Reads a journal without changing it, also while the program is writing to it.

@@ -20,6 +20,7 @@ struct SessionStart {
 struct AttemptStart {
     QString started;
     qint64 monotonicMs;
+    QString team; // as the board showed it at the start
 };
 struct SplitTaken {
     int row;
@@ -28,6 +29,7 @@ struct SplitTaken {
 };
 struct ResultsListed {
     std::vector<JournalEntry> entries;
+    AttemptFacts facts; // as they stood at the final times
 };
 struct ResultRemoved {
     int listIndex;
@@ -48,6 +50,7 @@ using PendingWrite = std::variant<AttemptStart, SplitTaken, ResultsListed, Resul
 struct ListedResult {
     JournalEntry entry;
     std::optional<qint64> attempt; // the attempt it came from, when the database still has it
+    AttemptFacts facts;
 };
 
 // What the database holds of this run, as of the last commit.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <utility>
 
 namespace zorvat {
@@ -24,6 +25,19 @@ struct JournalEntry {
     QString text;
     std::optional<ResultNumbers> numbers;
     bool operator==(const JournalEntry&) const = default;
+};
+
+// Who ran and how the times read: the team as the board showed it, the course as the time panel
+// named it and the display's decimals (0 where a journal made before them cannot say).
+struct AttemptFacts {
+    QString team, course;
+    int decimals = 0;
+    bool operator==(const AttemptFacts&) const = default;
+    // For test messages.
+    friend void PrintTo(const AttemptFacts& f, std::ostream* os) {
+        *os << '{' << f.team.toStdString() << " | " << f.course.toStdString() << " | " << f.decimals
+            << '}';
+    }
 };
 
 // A board row's split as it was shown: its time and the caption typed for the row.

@@ -32,9 +32,13 @@ NumberColumns columnsOf(const std::optional<ResultNumbers>& numbers) {
 
 bool insertResult(SqliteConnection& db, qint64 session, const ListedResult& result) {
     const NumberColumns n = columnsOf(result.entry.numbers);
-    return db.run("INSERT INTO results(session, attempt, text, w1491, l1491, w1492, l1492) "
-                  "VALUES(?, ?, ?, ?, ?, ?, ?)",
-                  session, result.attempt, result.entry.text, n.w1491, n.l1491, n.w1492, n.l1492);
+    // Unknown decimals stay NULL, as in a journal made before they were kept.
+    const std::optional<qint64> decimals =
+        result.facts.decimals > 0 ? std::optional<qint64>(result.facts.decimals) : std::nullopt;
+    return db.run("INSERT INTO results(session, attempt, text, w1491, l1491, w1492, l1492, team, "
+                  "course, decimals) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  session, result.attempt, result.entry.text, n.w1491, n.l1491, n.w1492, n.l1492,
+                  result.facts.team, result.facts.course, decimals);
 }
 
 bool insertSession(SqliteConnection& db, const SessionStart& start, WrittenState& state) {
@@ -54,8 +58,9 @@ struct WriteOne {
     WrittenState& state;
 
     bool operator()(const AttemptStart& a) {
-        if (!db.run("INSERT INTO attempts(session, started, started_monotonic_ms) VALUES(?, ?, ?)",
-                    *state.session, a.started, a.monotonicMs))
+        if (!db.run("INSERT INTO attempts(session, started, started_monotonic_ms, team) "
+                    "VALUES(?, ?, ?, ?)",
+                    *state.session, a.started, a.monotonicMs, a.team))
             return false;
         state.attempt = db.lastInsertId();
         return true;
@@ -67,7 +72,7 @@ struct WriteOne {
     }
     bool operator()(const ResultsListed& r) {
         for (const JournalEntry& entry : r.entries) {
-            ListedResult result{entry, state.attempt};
+            ListedResult result{entry, state.attempt, r.facts};
             if (!insertResult(db, *state.session, result))
                 return false;
             state.liveList.push_back(std::move(result));

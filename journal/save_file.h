@@ -11,7 +11,4 @@ namespace zorvat {
 // file behind. The reason in the system's words when it fails.
 std::optional<QString> saveFile(const QString& path, const QByteArray& text);
 
-// The session's results list as CSV (resultsCsv) written to path.
-std::optional<QString> saveSessionCsv(const QString& folder, qint64 session, const QString& path);
-
 } // namespace zorvat

@@ -16,6 +16,15 @@ std::optional<ResultNumbers> numbersAt(const SqliteStatement& row, int first) {
     return numbers;
 }
 
+AttemptFacts factsAt(const SqliteStatement& row, int first) {
+    return AttemptFacts{row.text(first), row.text(first + 1),
+                        int(row.optionalInteger(first + 2).value_or(0))};
+}
+
+std::optional<bool> keepsFacts(SqliteConnection& db) {
+    return db.hasColumn(QStringLiteral("results"), QStringLiteral("decimals"));
+}
+
 std::optional<bool> latestUnfinished(SqliteConnection& db) {
     SqliteStatement* latest =
         db.query("SELECT ended IS NULL FROM sessions ORDER BY number DESC LIMIT 1");
@@ -59,14 +68,21 @@ std::optional<std::vector<ListedResult>> unfinishedList(SqliteConnection& db, bo
     std::vector<ListedResult> list;
     if (!unfinished)
         return list;
+    const std::optional<bool> facts = keepsFacts(db);
+    if (!facts)
+        return std::nullopt;
     SqliteStatement* rows =
-        db.query("SELECT text, w1491, l1491, w1492, l1492, attempt FROM results "
-                 "WHERE session = ? AND deleted = 0 ORDER BY id",
-                 number);
+        *facts ? db.query("SELECT text, w1491, l1491, w1492, l1492, attempt, team, course, "
+                          "decimals FROM results WHERE session = ? AND deleted = 0 ORDER BY id",
+                          number)
+               : db.query("SELECT text, w1491, l1491, w1492, l1492, attempt, NULL, NULL, NULL "
+                          "FROM results WHERE session = ? AND deleted = 0 ORDER BY id",
+                          number);
     if (rows == nullptr)
         return std::nullopt;
     while (rows->next())
-        list.push_back({{rows->text(0), numbersAt(*rows, 1)}, rows->optionalInteger(5)});
+        list.push_back(
+            {{rows->text(0), numbersAt(*rows, 1)}, rows->optionalInteger(5), factsAt(*rows, 6)});
     if (!db.finish(*rows) && !salvage)
         return std::nullopt;
     return list;

@@ -34,6 +34,12 @@ std::optional<AttemptSplits> splitsOf(SqliteConnection& db, qint64 attempt);
 // the journal could not write); nullopt when reading failed.
 std::optional<bool> holdsSession(SqliteConnection& db, qint64 number, const QString& started);
 
+// Who ran, read from three columns (team, course, decimals) starting at first.
+AttemptFacts factsAt(const SqliteStatement& row, int first);
+// Whether the results rows say who ran: a journal read as it was made before, without the
+// schema step, does not; nullopt when reading failed.
+std::optional<bool> keepsFacts(SqliteConnection& db);
+
 // The message parameters of a results row, read from four columns starting at first.
 std::optional<ResultNumbers> numbersAt(const SqliteStatement& row, int first);
 

@@ -288,6 +288,24 @@ Cflags: -I\${prefix}/include -DLIBMOSQUITTO_STATIC
 EOF
 }
 
+# zlib from Debian's source (which has no Windows makefiles) compiled as it stands into libz.a,
+# the name libxlsxwriter's pkg-config file links.
+build_zlib() {
+    done_step zlib && return 0
+    fetch_source zlib
+    log "building zlib for Windows"
+    local b=$cache/build/zlib part
+    rm -rf "$b"
+    mkdir -p "$b" "$prefix/include" "$prefix/lib"
+    for part in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast \
+        inflate inftrees trees uncompr zutil; do
+        x86_64-w64-mingw32-gcc-posix -O2 -c "$src/zlib/$part.c" -o "$b/$part.o" || return 1
+    done
+    x86_64-w64-mingw32-ar rcs "$prefix/lib/libz.a" "$b"/*.o
+    cp "$src/zlib/zlib.h" "$src/zlib/zconf.h" "$prefix/include/"
+    mark_done zlib
+}
+
 build_dependencies() {
     build_qtbase
     build_cmake_library libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
@@ -298,6 +316,9 @@ build_dependencies() {
     build_libwebsockets
     build_qrencode
     build_mosquitto
+    build_zlib
+    build_cmake_library libxlsxwriter -DBUILD_SHARED_LIBS=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+        -DZLIB_INCLUDE_DIR="$prefix/include"
 }
 
 export WINEPREFIX=$cache/wine WINEDEBUG=-all WINEARCH=win64

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal_link.h"
 
+#include "course.h"
+#include "journal_reader.h"
+#include "results_export.h"
 #include "save_file.h"
 
 namespace zorvat {
@@ -66,7 +69,9 @@ void JournalLink::bytesDropped(std::size_t count) {
 }
 
 void JournalLink::started(const QDateTime& startKQ, qint64 monotonicMs) {
-    post([startKQ, monotonicMs](Journal& j) { j.attemptStarted(startKQ, monotonicMs); });
+    post([startKQ, monotonicMs, team = facts_.team](Journal& j) {
+        j.attemptStarted(startKQ, monotonicMs, team);
+    });
     flushSoon();
 }
 
@@ -95,11 +100,21 @@ void JournalLink::linkRestored() {
 }
 
 void JournalLink::boardSetupChanged(const BoardSetup& setup) {
+    facts_.decimals = setup.precision == 1 ? 3 : 2;
     keep(keptSettings(setup));
 }
 
 void JournalLink::deviceSetupApplied(const DeviceSetup& setup) {
+    // The course as the time panel names it; a code without a name leaves the last one.
+    if (const std::optional<QString> course = courseCaption(setup.nast[0] & 0x0F))
+        facts_.course = *course;
     keep(keptSettings(setup));
+}
+
+// The companion's name from actual.txt reaches the board as a typed one does.
+void JournalLink::boardChanged(const BoardContent& board) {
+    facts_.team = board.team;
+    facts_.decimals = board.precision == Precision::Thousandths ? 3 : 2;
 }
 
 void JournalLink::keep(const std::map<QString, QString>& settings) {
@@ -133,8 +148,9 @@ void JournalLink::commit(std::vector<ResultEntry> entries, std::function<void()>
     }
     // Acknowledged once committed, or kept in memory when the disk fails: the timekeeper must
     // still see them.
-    post([this, rows = std::move(rows), committed = std::move(committed)](Journal& j) mutable {
-        j.resultsAdded(rows);
+    post([this, rows = std::move(rows), facts = facts_,
+          committed = std::move(committed)](Journal& j) mutable {
+        j.resultsAdded(rows, facts);
         reply(std::move(committed));
     });
 }
@@ -145,8 +161,44 @@ void JournalLink::exportCsv(const QString& file,
         // What is still buffered (the latest splits) belongs in the file too.
         j.flush();
         const std::optional<qint64> session = j.sessionNumber();
-        std::optional<QString> error = session ? saveSessionCsv(j.folder(), *session, file)
-                                               : QStringLiteral("deník není k dispozici");
+        std::optional<QString> error =
+            session ? exportSession(j.folder(), *session, ExportFormat::Csv, file)
+                    : QStringLiteral("deník není k dispozici");
+        reply([done = std::move(done), error = std::move(error)] { done(error); });
+    });
+}
+
+void JournalLink::readSession(std::optional<qint64> session,
+                              std::function<void(SessionView)> done) {
+    post([this, session, done = std::move(done)](Journal& j) mutable {
+        // What is still buffered (the latest splits) is shown too.
+        j.flush();
+        SessionView view;
+        view.current = j.sessionNumber();
+        view.shown = session ? session : view.current;
+        JournalReader reader(j.folder());
+        const auto sessions = reader.sessions();
+        const auto rows = sessions && view.shown ? reader.results(*view.shown) : std::nullopt;
+        if (sessions)
+            view.sessions = std::move(*sessions);
+        if (rows)
+            view.rows = std::move(*rows);
+        else if (!sessions || view.shown)
+            view.problem = reader.status() == JournalReader::Status::Missing
+                               ? QStringLiteral("deník není k dispozici")
+                               : reader.problem();
+        reply(
+            [done = std::move(done), view = std::move(view)]() mutable { done(std::move(view)); });
+    });
+}
+
+void JournalLink::exportResults(qint64 session, ExportFormat format, const QString& file,
+                                std::vector<int> order,
+                                std::function<void(std::optional<QString> error)> done) {
+    post([this, session, format, file, order = std::move(order),
+          done = std::move(done)](Journal& j) mutable {
+        j.flush();
+        std::optional<QString> error = exportSession(j.folder(), session, format, file, order);
         reply([done = std::move(done), error = std::move(error)] { done(error); });
     });
 }

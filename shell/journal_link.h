@@ -4,6 +4,7 @@
 #include "attempt_events.h"
 #include "clock.h"
 #include "journal.h"
+#include "results_archive.h"
 #include "results_store.h"
 #include "timer.h"
 
@@ -23,7 +24,7 @@ namespace zorvat {
 // journal in the order they were made. An attempt's results are acknowledged once they are on
 // disk; bytes, splits and events are written a second after the first of them, so an idle
 // program writes nothing.
-class JournalLink final : public AttemptEvents, public ResultsStore {
+class JournalLink final : public AttemptEvents, public ResultsStore, public ResultsArchive {
 public:
     // The journal's session has begun; from here on only this link's thread touches it.
     JournalLink(Journal& journal, const Clock& clock, TimerFactory& timers);
@@ -42,11 +43,19 @@ public:
     void linkRestored() override;
     // Kept in the journal as it changes, only the parts that changed.
     void boardSetupChanged(const BoardSetup& setup) override;
+    // Kept, and the course taken from it.
     void deviceSetupApplied(const DeviceSetup& setup) override;
+    // Who runs and how the times read, kept with each attempt and its results.
+    void boardChanged(const BoardContent& board) override;
 
     void commit(std::vector<ResultEntry> entries, std::function<void()> committed) override;
     void exportCsv(const QString& file,
                    std::function<void(std::optional<QString> error)> done) override;
+
+    void readSession(std::optional<qint64> session, std::function<void(SessionView)> done) override;
+    void exportResults(qint64 session, ExportFormat format, const QString& file,
+                       std::vector<int> order,
+                       std::function<void(std::optional<QString> error)> done) override;
 
     // Runs f on the journal's thread after everything queued before it, and waits for it. The
     // program waits so only for the session's end, once the window is gone.
@@ -74,6 +83,7 @@ private:
     std::deque<std::function<void(Journal&)>> jobs_;
     void keep(const std::map<QString, QString>& settings);
     std::map<QString, QString> kept_; // as last handed over, on the user-interface thread
+    AttemptFacts facts_{{}, {}, 2};   // as the board and the time panel show them now
     bool stopping_ = false;
     std::thread thread_;
 };

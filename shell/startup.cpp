@@ -134,6 +134,7 @@ int runProgram(int argc, char** argv, Edition edition, std::optional<WebSetup> w
     errors.setParentWindow(frmCas.get(),
                            [w = frmCas.get()](const QKeyEvent& e) { w->keyPressedElsewhere(e); });
     frmCas->setResultsStore(&journalLink);
+    frmCas->setResultsArchive(&journalLink);
     takeUpUnfinishedRun(*frmCas, restored, carried);
     feed.restoreResults(listedAgain(restored));
     QPointer<WebBoardDialog> webDialog;

@@ -249,10 +249,12 @@ TEST_F(ResultsList, TheMenuOffersCsvOnlyWithAStore) {
         emit ui<QComboBox>("CBCas")->customContextMenuRequested(QPoint(5, 5));
         const QMenu* menu = frm->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(menu->actions().size(), 2);
+        ASSERT_EQ(menu->actions().size(), 3);
         EXPECT_TRUE(menu->actions()[0]->isEnabled()) << "copying needs no store";
         EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Uložit výsledky do CSV…"));
         EXPECT_EQ(menu->actions()[1]->isEnabled(), s != nullptr);
+        EXPECT_EQ(menu->actions()[2]->text(), QStringLiteral("Výsledky…"));
+        EXPECT_FALSE(menu->actions()[2]->isEnabled()) << "the window needs the journal";
         delete menu;
     }
 }

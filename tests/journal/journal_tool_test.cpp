@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zorvat-journal run as a process on a prepared journal.
-#include "zorvat_version.h"
 #include "journal_file.h"
 #include "journal_fixture.h"
 #include "results_csv.h"
+#include "results_export.h"
+#include "results_table.h"
 #include "scoped_env.h"
 #include "sim_script.h"
+#include "table_csv.h"
+#include "zorvat_version.h"
 
 #include <QFile>
 #include <fcntl.h>
@@ -119,6 +122,39 @@ TEST_F(JournalToolTest, ResultsOfTheLatestOrAGivenSessionAsCsv) {
     EXPECT_TRUE(slurp(file).contains("12.05.2024 09:10:00,005;10,00L 11,00;0;1000;2;1100;"));
 }
 
+// The results table for people, as the results window saves it: CSV to standard output or a
+// file, XLSX and PDF to a file.
+TEST_F(JournalToolTest, ResultsInEachFormatAsTheWindowSavesThem) {
+    JournalReader reader(folder());
+    const QByteArray table = tableCsv(resultsTable(reader.results(2).value()));
+    const ToolRun toOutput = run(withData({QStringLiteral("results"), QStringLiteral("2"),
+                                           QStringLiteral("--format"), QStringLiteral("csv")}));
+    EXPECT_EQ(toOutput.exitCode, 0) << toOutput.err.toStdString();
+    EXPECT_EQ(toOutput.out, table);
+    EXPECT_TRUE(table.contains(";Dráha 1;Dráha 2;Výsledný čas;")) << table.toStdString();
+
+    const struct {
+        const char* format;
+        QByteArray start;
+    } cases[] = {{"csv", table}, {"xlsx", "PK\x03\x04"}, {"pdf", "%PDF-"}};
+    for (const auto& c : cases) {
+        const QString file = scratch(QStringLiteral("vysledky.") + QLatin1String(c.format));
+        const ToolRun written =
+            run(withData({QStringLiteral("results"), QStringLiteral("--format"),
+                          QLatin1String(c.format), QStringLiteral("--output"), file}));
+        EXPECT_EQ(written.exitCode, 0) << c.format << written.err.toStdString();
+        EXPECT_TRUE(written.out.isEmpty()) << c.format;
+        EXPECT_TRUE(slurp(file).startsWith(c.start)) << c.format;
+        const QString fromWindow = scratch(QStringLiteral("okno.") + QLatin1String(c.format));
+        if (QLatin1String(c.format) != u"pdf") {
+            ASSERT_EQ(
+                exportSession(folder(), 2, *exportFormatNamed(QLatin1String(c.format)), fromWindow),
+                std::nullopt);
+            EXPECT_EQ(slurp(fromWindow).size(), slurp(file).size()) << c.format;
+        }
+    }
+}
+
 TEST_F(JournalToolTest, StreamIsAScriptOfTheSessionsBytes) {
     const ToolRun stream = run(withData({QStringLiteral("stream"), QStringLiteral("2")}));
     EXPECT_EQ(stream.exitCode, 0) << stream.err.toStdString();
@@ -186,6 +222,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {QStringLiteral("--verbose"), QStringLiteral("sessions")},
                   2,
                   QStringLiteral("neznámá volba verbose")},
+        ErrorCase{"unknown_format",
+                  {QStringLiteral("results"), QStringLiteral("--format"), QStringLiteral("ods")},
+                  2,
+                  QStringLiteral("neznámý formát ods (csv, xlsx nebo pdf)")},
+        ErrorCase{"spreadsheet_to_terminal",
+                  {QStringLiteral("results"), QStringLiteral("--format"), QStringLiteral("xlsx")},
+                  2,
+                  QStringLiteral("formát xlsx potřebuje --output SOUBOR")},
+        ErrorCase{"format_with_stream",
+                  {QStringLiteral("stream"), QStringLiteral("--format"), QStringLiteral("csv")},
+                  2,
+                  QStringLiteral("--format patří jen k příkazu results")},
         ErrorCase{"option_without_value",
                   {QStringLiteral("results"), QStringLiteral("--out")},
                   2,

@@ -19,6 +19,7 @@ const QByteArray kHeader = QStringLiteral("Start;Výsledek;Kód 1;Čas 1;Kód 2;
 ResultRow row(const QString& text, std::optional<ResultNumbers> numbers) {
     return ResultRow{QDateTime(QDate(2024, 5, 12), QTime(10, 0, 0, 123), Qt::OffsetFromUTC, 7200),
                      JournalEntry{text, numbers},
+                     {},
                      {}};
 }
 

@@ -25,7 +25,8 @@ std::optional<Command> commandNamed(const QString& name) {
 QString parseError(const QCommandLineParser& parser, const QStringList& args) {
     if (!parser.unknownOptionNames().isEmpty())
         return QStringLiteral("neznámá volba %1").arg(parser.unknownOptionNames().first());
-    for (const QString& option : {QStringLiteral("--data"), QStringLiteral("--out")})
+    for (const QString& option : {QStringLiteral("--data"), QStringLiteral("--out"),
+                                  QStringLiteral("--output"), QStringLiteral("--format")})
         if (!args.isEmpty() && args.last() == option)
             return QStringLiteral("volba %1 potřebuje hodnotu").arg(option);
     return parser.errorText();
@@ -38,8 +39,10 @@ std::variant<JournalToolOptions, QString> parseJournalToolOptions(const QStringL
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption data(QStringLiteral("data"), QString(), QStringLiteral("DIR"));
-    const QCommandLineOption out(QStringLiteral("out"), QString(), QStringLiteral("FILE"));
-    parser.addOptions({help, version, data, out});
+    const QCommandLineOption out(QStringList{QStringLiteral("out"), QStringLiteral("output")},
+                                 QString(), QStringLiteral("FILE"));
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("FORMAT"));
+    parser.addOptions({help, version, data, out, format});
     if (!parser.parse(QStringList{QStringLiteral("zorvat-journal")} + args))
         return parseError(parser, args);
 
@@ -70,6 +73,16 @@ std::variant<JournalToolOptions, QString> parseJournalToolOptions(const QStringL
     if (parser.isSet(out) && *command == Command::Sessions)
         return QStringLiteral("--out patří jen k příkazům results a stream");
     options.out = parser.value(out);
+    if (parser.isSet(format)) {
+        if (*command != Command::Results)
+            return QStringLiteral("--format patří jen k příkazu results");
+        options.format = exportFormatNamed(parser.value(format));
+        if (!options.format)
+            return QStringLiteral("neznámý formát %1 (csv, xlsx nebo pdf)")
+                .arg(parser.value(format));
+        if (*options.format != ExportFormat::Csv && options.out.isEmpty())
+            return QStringLiteral("formát %1 potřebuje --output SOUBOR").arg(parser.value(format));
+    }
     options.folder = parser.isSet(data) ? parser.value(data) : Journal::defaultFolder();
     if (options.folder.isEmpty())
         return QStringLiteral("volba --data potřebuje složku");
@@ -78,21 +91,25 @@ std::variant<JournalToolOptions, QString> parseJournalToolOptions(const QStringL
 
 QString journalToolUsage() {
     return QStringLiteral(
-               "Použití: zorvat-journal [--data SLOŽKA] PŘÍKAZ [RELACE] [--out SOUBOR]\n"
+               "Použití: zorvat-journal [--data SLOŽKA] PŘÍKAZ [RELACE] [--format FORMÁT] "
+               "[--output SOUBOR]\n"
                "Vypisuje deník výsledků (journal.sqlite) ze složky dat.\n"
                "\n"
                "Příkazy:\n"
                "  sessions          relace: číslo, začátek, konec nebo „neukončená“, počet "
                "výsledků\n"
-               "  results [RELACE]  výsledková listina relace jako CSV pro tabulkové "
-               "procesory\n"
-               "                    (UTF-8 s BOM, středníky, desetinné čárky; výchozí je "
-               "poslední relace)\n"
+               "  results [RELACE]  výsledky relace (výchozí je poslední relace): bez --format "
+               "záznam\n"
+               "                    výsledkové listiny z deníku jako CSV, s --format tabulka "
+               "výsledků\n"
                "  stream [RELACE]   bajty ze zařízení jako skript pro zorvat-sim --script\n"
                "\n"
                "Volby:\n"
                "  --data SLOŽKA     složka dat (výchozí %1)\n"
-               "  --out SOUBOR      zapsat do souboru místo na standardní výstup\n"
+               "  --format FORMÁT   csv (UTF-8 s BOM, středníky, časy jako čísla), xlsx nebo "
+               "pdf;\n"
+               "                    xlsx a pdf jen do souboru\n"
+               "  --output SOUBOR   zapsat do souboru místo na standardní výstup (také --out)\n"
                "  -h, --help        tato nápověda\n"
                "  --version         verze programu\n"
                "\n"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "results_export.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -14,6 +16,8 @@ struct JournalToolOptions {
     QString folder;                // the data folder
     std::optional<qint64> session; // none: the latest
     QString out;                   // empty: standard output
+    // results for people in this format; none: the journal's own record of the results list
+    std::optional<ExportFormat> format;
 };
 
 // The arguments without the program name; the options, or what is wrong with them.

@@ -4,7 +4,9 @@
 #include "journal_file.h"
 #include "journal_reader.h"
 #include "results_csv.h"
+#include "results_export.h"
 #include "stream_script.h"
+#include "table_csv.h"
 
 #include <QDir>
 
@@ -70,11 +72,17 @@ std::variant<QByteArray, QString> runJournalCommand(const JournalToolOptions& op
     if (const QString* why = std::get_if<QString>(&picked))
         return *why;
     const SessionInfo& session = std::get<SessionInfo>(picked);
+    if (options.command == Command::Results && options.format && !options.out.isEmpty()) {
+        if (const std::optional<QString> why =
+                exportSession(options.folder, session.number, *options.format, options.out))
+            return QStringLiteral("nelze zapsat %1: %2").arg(options.out, *why);
+        return QByteArray();
+    }
     if (options.command == Command::Results) {
         const std::optional<std::vector<ResultRow>> rows = reader.results(session.number);
         if (!rows)
             return unreadable(reader);
-        return resultsCsv(*rows);
+        return options.format ? tableCsv(resultsTable(*rows)) : resultsCsv(*rows);
     }
     const std::optional<std::vector<StampedByte>> bytes = reader.deviceBytes(session.number);
     if (!bytes)
