@@ -89,15 +89,19 @@ fetch_source() {
 # Debian's Qt supplies moc, rcc and uic for the cross build; its version must match.
 host_qt_cmake_dir=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/cmake
 
+# The stamp names the configuration: a cache built with an older one builds Qt again.
+qtbase_stamp=qtbase-print
+
 build_qtbase() {
-    done_step qtbase && return 0
+    done_step $qtbase_stamp && return 0
     fetch_source qt6-base
     log "configuring qtbase for Windows"
     local b=$cache/build/qtbase
     rm -rf "$b"
     mkdir -p "$b"
-    # Lean Qt: what the programs use. Debian's source lacks the tablet library, so no
-    # tablet events; the windows platform plugin needs OpenGL, which becomes dynamic.
+    # Lean Qt: what the programs use (print support for the results on paper). Debian's source
+    # lacks the tablet library, so no tablet events; the windows platform plugin needs OpenGL,
+    # which becomes dynamic.
     cmake -S "$src/qt6-base" -B "$b" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release \
@@ -107,7 +111,7 @@ build_qtbase() {
         -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
         -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF \
-        -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF \
+        -DFEATURE_printsupport=ON -DFEATURE_concurrent=OFF \
         -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=dynamic \
         -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
         -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
@@ -119,7 +123,7 @@ build_qtbase() {
         }
     # Only what the programs load: a third of qtbase's build is other modules and plugins.
     log "building qtbase (long: the better part of an hour on two cores)"
-    cmake --build "$b" --parallel "$jobs" --target Widgets EntryPointImplementation \
+    cmake --build "$b" --parallel "$jobs" --target Widgets PrintSupport EntryPointImplementation \
         QWindowsIntegrationPlugin QWindowsVistaStylePlugin >"$cache/qtbase-build.log" 2>&1 ||
         {
             tail -n 40 "$cache/qtbase-build.log" >&2
@@ -131,11 +135,11 @@ build_qtbase() {
         cmake -DCMAKE_INSTALL_LOCAL_ONLY=ON -P "$b/$folder/cmake_install.cmake" >/dev/null
     done
     for folder in src/entrypoint src/3rdparty src/3rdparty/pcre2 src/3rdparty/zlib src/corelib \
-        src/gui src/widgets \
+        src/gui src/widgets src/printsupport \
         src/plugins/platforms/windows src/plugins/styles/windowsvista; do
         cmake -P "$b/$folder/cmake_install.cmake" >/dev/null
     done
-    mark_done qtbase
+    mark_done $qtbase_stamp
 }
 
 # A Qt module from Debian's source, against the Qt built above.
