@@ -3,10 +3,8 @@
 
 #include "table_pdf.h"
 
-#ifdef ZORVAT_PRINTING
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#endif
 
 #include <QAction>
 #include <QFileDialog>
@@ -71,11 +69,9 @@ ResultsWindow::ResultsWindow(ResultsArchive& archive, std::function<void(const R
     auto* save = new QPushButton(QStringLiteral("Uložit…"), this);
     save->setObjectName(QStringLiteral("saveResults"));
     connect(save, &QPushButton::clicked, this, [this] { saveAs(); });
-#ifdef ZORVAT_PRINTING
     auto* print = new QPushButton(QStringLiteral("Tisk…"), this);
     print->setObjectName(QStringLiteral("printResults"));
     connect(print, &QPushButton::clicked, this, [this] { printPreview(); });
-#endif
     connect(sessions_, &QComboBox::activated, this,
             [this](int index) { read(sessions_->itemData(index).toLongLong()); });
 
@@ -83,9 +79,7 @@ ResultsWindow::ResultsWindow(ResultsArchive& archive, std::function<void(const R
     bar->addWidget(new QLabel(QStringLiteral("Relace:"), this));
     bar->addWidget(sessions_, 1);
     bar->addWidget(save);
-#ifdef ZORVAT_PRINTING
     bar->addWidget(print);
-#endif
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(problem_);
@@ -175,7 +169,6 @@ std::vector<int> ResultsWindow::shownOrder() const {
     return order;
 }
 
-#ifdef ZORVAT_PRINTING
 // Paper comes from the rows on screen, in their order: the dialogs draw on this thread anyway.
 void ResultsWindow::printPreview() {
     auto* preview = new QPrintPreviewDialog(this);
@@ -187,6 +180,5 @@ void ResultsWindow::printPreview() {
     });
     preview->open();
 }
-#endif
 
 } // namespace zorvat

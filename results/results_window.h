@@ -31,10 +31,7 @@ public:
     void showSession(qint64 session);
     void copySelectedRow();
     void exportTo(ExportFormat format, const QString& file);
-#ifdef ZORVAT_PRINTING
-    // Only with a Qt that prints (the Windows build's Qt may not).
     void printPreview();
-#endif
 
 signals:
     // A reading has been shown: for whoever waits for it.
