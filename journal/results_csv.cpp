@@ -5,9 +5,7 @@
 
 namespace zorvat {
 
-namespace {
-
-QString field(const QString& text) {
+QString csvField(const QString& text) {
     if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') &&
         !text.contains(u'\r'))
         return text;
@@ -15,6 +13,8 @@ QString field(const QString& text) {
     quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
 }
+
+namespace {
 
 QStringList header() {
     QStringList names{QStringLiteral("Start"), QStringLiteral("Výsledek"), QStringLiteral("Kód 1"),
@@ -53,7 +53,7 @@ QStringList fields(const ResultRow& row) {
 QString line(const QStringList& fields) {
     QStringList quoted;
     for (const QString& f : fields)
-        quoted << field(f);
+        quoted << csvField(f);
     return quoted.join(u';') + QStringLiteral("\r\n");
 }
 

@@ -14,4 +14,7 @@ namespace zorvat {
 // commas; a field with a semicolon, a quote or a line break is quoted.
 QByteArray resultsCsv(const std::vector<ResultRow>& rows);
 
+// One field as such a file holds it: quoted when it has a semicolon, a quote or a line break.
+QString csvField(const QString& text);
+
 } // namespace zorvat

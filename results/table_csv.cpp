@@ -1,24 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "table_csv.h"
 
+#include "results_csv.h"
+
 #include <QStringList>
 
 namespace zorvat {
 
 namespace {
 
-QString quoted(const QString& text) {
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r'))
-        return text;
-    QString q = text;
-    q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
 QString field(const TableCell& cell) {
     if (const QString* text = std::get_if<QString>(&cell))
-        return quoted(inertText(*text));
+        return csvField(inertText(*text));
     return shownText(cell);
 }
 
@@ -40,7 +33,7 @@ QByteArray tableCsv(const ResultsTable& table) {
     QString out;
     QStringList fields;
     for (const TableColumn& c : table.columns)
-        fields << quoted(c.title);
+        fields << csvField(c.title);
     appendLine(out, fields);
     for (const std::vector<TableCell>& row : table.rows) {
         fields.clear();
