@@ -93,8 +93,9 @@ changed_from() {
 
 # The finish page, as the welcome page, has the dark blue picture down its left side.
 finish_page() {
-    local pixel
-    pixel=$(import -window "$1" -crop 1x1+80+200 -depth 8 txt:- 2>/dev/null |
+    local window pixel
+    window=$(xdotool search --limit 1 --name "$title") || return 1
+    pixel=$(import -window "$window" -crop 1x1+80+200 -depth 8 txt:- 2>/dev/null |
         sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \3/p' | tail -n 1)
     [ -n "$pixel" ] && [ "${pixel#* }" -gt $((${pixel% *} + 60)) ]
 }
@@ -112,24 +113,27 @@ through_pages() {
     wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
     openbox >/dev/null 2>&1 &
     pids+=($!)
-    local before
+    local before title="^Instalace Zorvat $version"
     before=$(screen)
     wine "$setup" "$switch" >/dev/null 2>&1 &
     local installer=$!
-    local window
-    window=$(xdotool search --sync --limit 1 --name "^Instalace Zorvat $version\$")
-    [ -n "$window" ] || fail "no installer window"
-    # Welcome, install mode, components, folder (Enter installs), then the finish page.
+    xdotool search --sync --limit 1 --name "$title" >/dev/null || fail "no installer window"
+    # Welcome, install mode, components, folder (Enter installs), then the finish page. The
+    # window is looked up for each page (the mode page adds to its title); a key that went
+    # nowhere shows as a page that does not come.
     local page
     for page in 1 2 3 4 5; do
         if [ "$page" = 5 ]; then
-            wait_for 60 finish_page "$window" || fail "the finish page did not come"
+            wait_for 60 finish_page || fail "the finish page did not come"
         fi
         changed_from "$before" || fail "page $page did not come"
         import -window root "$pages/windows-installer-$page.png"
         before=$(screen)
+        local window
+        window=$(timeout 20 xdotool search --sync --limit 1 --name "$title") ||
+            fail "no installer window on page $page"
         xdotool windowactivate --sync "$window" 2>/dev/null || true
-        xdotool key --window "$window" Return
+        xdotool key --window "$window" Return 2>/dev/null || true
     done
     wait_for 60 bash -c "! kill -0 $installer 2>/dev/null" || fail "the installer did not end"
     wineserver -w
