@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the program's icon (two targets under a water jet, as in the intro picture) as SVG and
-# renders the usual PNG sizes from it. Needs rsvg-convert (librsvg2-bin).
+# renders the usual PNG sizes and the Windows icon from it. Needs rsvg-convert (librsvg2-bin)
+# and ImageMagick.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 out="$here/icons"
@@ -33,3 +34,6 @@ SVG
 for size in 16 32 48 64 128 256; do
     rsvg-convert -w "$size" -h "$size" "$out/zorvat.svg" -o "$out/zorvat-$size.png"
 done
+
+# The Windows executables' icon: every size in one file, the largest PNG-compressed.
+convert $(for size in 16 32 48 64 128 256; do echo "$out/zorvat-$size.png"; done) "$out/zorvat.ico"

@@ -44,6 +44,7 @@ install_packages() {
         g++ libsdl2-mixer-dev libjpeg-dev libicu-dev libsqlite3-dev
         qt6-translations-l10n fonts-liberation2 tcl
         libwebsockets-dev libqrencode-dev curl python3 mosquitto mosquitto-clients
+        nsis openbox
     )
     local missing=()
     for p in "${packages[@]}"; do
@@ -368,12 +369,16 @@ mingw_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc
 mingw_pthread=$(realpath "$(dirname "$(x86_64-w64-mingw32-g++-posix \
     -print-file-name=libwinpthread-1.dll)")")
 
+project_version() {
+    sed -n 's/^project(Zorvat VERSION \([0-9.]*\).*/\1/p' "$tree/CMakeLists.txt"
+}
+
 # The portable zip: the programs, what they load (the DLLs they import, the platform and style
 # plugins and the DLLs those import), Qt's Czech texts, the sounds, README and LICENSE. Every
 # DLL is found by walking the imports, so nothing missing or surplus goes in.
 pack_zip() {
     local version
-    version=$(sed -n 's/^project(Zorvat VERSION \([0-9.]*\).*/\1/p' "$tree/CMakeLists.txt")
+    version=$(project_version)
     local name=zorvat-$version-windows-x64
     local stage=$build/zip/$name
     log "packing $name.zip"
@@ -406,6 +411,37 @@ pack_zip() {
     log "$zip_file: $(du -h "$zip_file" | cut -f1)"
 }
 
+# The installer, beside the zip: what the portable folder holds, listed file by file for the
+# installer and in reverse for its uninstaller, so that it removes only what it put there.
+build_installer() {
+    local version
+    version=$(project_version)
+    installer_file=$build/zorvat-$version-windows-x64-setup.exe
+    log "making $(basename "$installer_file")"
+    local lists=$build/installer files folder file
+    mkdir -p "$lists"
+    files=$lists/files.nsh
+    : >"$files"
+    while IFS= read -r folder; do
+        folder=${folder#.}
+        echo "SetOutPath \"\$INSTDIR${folder//\//\\}\"" >>"$files"
+        find "$zip_folder$folder" -mindepth 1 -maxdepth 1 -type f | sort |
+            sed 's/.*/File "&"/' >>"$files"
+    done < <(cd "$zip_folder" && find . -type d | sort)
+    (cd "$zip_folder" && find . -mindepth 1 -depth | sort -r) | while IFS= read -r file; do
+        file=${file#.}
+        if [ -d "$zip_folder$file" ]; then
+            echo "RMDir \"\$INSTDIR${file//\//\\}\""
+        else
+            echo "Delete \"\$INSTDIR${file//\//\\}\""
+        fi
+    done >"$lists/unfiles.nsh"
+    makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DOUTFILE="$installer_file" \
+        -DICON="$tree/packaging/icons/zorvat.ico" -DFILES="$files" \
+        -DUNFILES="$lists/unfiles.nsh" "$tree/packaging/windows/installer.nsi"
+    log "$installer_file: $(du -h "$installer_file" | cut -f1)"
+}
+
 # The simulator and the journal lister, for this machine: the end-to-end test's device and
 # its look into the journal.
 build_host_tools() {
@@ -427,9 +463,22 @@ run_tests() {
     "$tree/tests/windows/end_to_end.sh" "$zip_folder" \
         "$build/tests/windows/standin_companion.exe" "$build/host/tools/sim/zorvat-sim" \
         "$build/host/tools/journal/zorvat-journal" "$build/windows-run.png"
-    log "screenshots: $build/windows-run.png, $build/windows-run-final.png"
     "$tree/tests/windows/web_end_to_end.sh" "$zip_folder"
     "$tree/tests/windows/mqtt_end_to_end.sh" "$zip_folder"
+    run_installer_test
+    log "screenshots: $build/windows-run.png, $build/windows-run-final.png," \
+        "$build/windows-installed.png, $build/windows-installed-final.png," \
+        "$build/windows-installer-*.png"
+}
+
+run_installer_test() {
+    log "the installer in a fresh Wine prefix: per machine silently, per user through its pages"
+    local version
+    version=$(project_version)
+    "$tree/tests/windows/installer_test.sh" "$installer_file" \
+        "$build/tests/windows/shortcut_target.exe" "$build/tests/windows/standin_companion.exe" \
+        "$build/host/tools/sim/zorvat-sim" "$build/host/tools/journal/zorvat-journal" "$version" \
+        "$build/windows-installed.png" "$build"
 }
 
 main() {
@@ -438,6 +487,7 @@ main() {
     init_wine
     build_program
     pack_zip
+    build_installer
     if [ $run_tests -eq 1 ]; then
         run_tests
     fi

@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifdef Q_OS_WIN
+#include <shlobj.h>
+#endif
+
 namespace zorvat {
 
 namespace {
@@ -24,8 +28,7 @@ bool writableBeside(const QString& programFolder) {
 
 QString chooseSettingsFile(const QString& programFolder, const QString& configFolder) {
     // An installed copy stays out of <prefix>/bin even for root, who may write anywhere.
-    const bool installed = QFileInfo(installedDataFolder(programFolder)).isDir();
-    if (!installed && writableBeside(programFolder))
+    if (!isInstalledCopy(programFolder) && writableBeside(programFolder))
         return QDir(programFolder).filePath(kFileName);
     // A failure shows at close, as "Unable to write to …" for the file.
     QDir().mkpath(configFolder);
@@ -33,6 +36,16 @@ QString chooseSettingsFile(const QString& programFolder, const QString& configFo
 }
 
 QString userConfigFolder() {
+#ifdef Q_OS_WIN
+    // Settings roam with the user's profile; Qt's generic folders on Windows are the local ones.
+    PWSTR roaming = nullptr;
+    QString base;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming)))
+        base = QDir::fromNativeSeparators(QString::fromWCharArray(roaming));
+    CoTaskMemFree(roaming);
+    if (!base.isEmpty())
+        return QDir(base).filePath(QStringLiteral("zorvat"));
+#endif
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("zorvat"));
 }

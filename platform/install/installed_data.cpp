@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace zorvat {
 
@@ -12,6 +13,11 @@ QString installedDataFolder(const QString& programFolder) {
 
 QString installedDataFolder() {
     return installedDataFolder(QCoreApplication::applicationDirPath());
+}
+
+bool isInstalledCopy(const QString& programFolder) {
+    return QFileInfo(installedDataFolder(programFolder)).isDir() ||
+           QFileInfo::exists(QDir(programFolder).filePath(QLatin1String(kInstallerMark)));
 }
 
 } // namespace zorvat

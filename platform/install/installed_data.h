@@ -13,4 +13,12 @@ QString installedDataFolder(const QString& programFolder);
 // The running program's, from QCoreApplication::applicationDirPath().
 QString installedDataFolder();
 
+// The file the Windows installer writes beside the programs it installs: there everything
+// lies in one folder, as in the zip, so the data folder cannot tell the two apart.
+inline constexpr char kInstallerMark[] = "installed.txt";
+
+// Whether the copy in programFolder was installed, not unpacked: its data folder exists, or
+// the installer's mark lies beside it.
+bool isInstalledCopy(const QString& programFolder);
+
 } // namespace zorvat

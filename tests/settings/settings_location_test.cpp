@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which kq.ini the program uses: beside a portable copy that may write there, otherwise in the
 // user's configuration folder. Runs as an ordinary user, as root in a child that gives root up.
+#include "installed_data.h"
 #include "ordinary_user.h"
 #include "qt_printers.h"
 #include "scoped_env.h"
@@ -18,23 +19,31 @@ namespace zorvat {
 namespace {
 
 enum class Beside { None, Writable, ReadOnly };
+// How a copy was installed: not at all, by the install rules (<prefix>/share/zorvat next to
+// <prefix>/bin), or by the Windows installer (its mark beside the programs).
+enum class Installed { No, DataFolder, Mark };
 
 struct Case {
     const char* name;
-    bool installed; // <prefix>/share/zorvat next to <prefix>/bin
+    Installed installed;
     bool folderWritable;
     Beside file;
     bool keptBeside;
 };
 
 const Case kCases[] = {
-    {"portable copy in its own folder", false, true, Beside::None, true},
-    {"portable copy with its file", false, true, Beside::Writable, true},
-    {"closed folder, file the user may write", false, false, Beside::Writable, true},
-    {"closed folder, read-only file", false, false, Beside::ReadOnly, false},
-    {"closed folder, no file", false, false, Beside::None, false},
-    {"installed copy", true, false, Beside::None, false},
-    {"installed copy in a folder the user may write", true, true, Beside::Writable, false},
+    {"portable copy in its own folder", Installed::No, true, Beside::None, true},
+    {"portable copy with its file", Installed::No, true, Beside::Writable, true},
+    {"closed folder, file the user may write", Installed::No, false, Beside::Writable, true},
+    {"closed folder, read-only file", Installed::No, false, Beside::ReadOnly, false},
+    {"closed folder, no file", Installed::No, false, Beside::None, false},
+    {"installed copy", Installed::DataFolder, false, Beside::None, false},
+    {"installed copy in a folder the user may write", Installed::DataFolder, true, Beside::Writable,
+     false},
+    {"installer's copy in a folder the user may write", Installed::Mark, true, Beside::None, false},
+    {"installer's copy with a file the user may write", Installed::Mark, true, Beside::Writable,
+     false},
+    {"installer's copy in a closed folder", Installed::Mark, false, Beside::None, false},
 };
 
 bool setMode(const QString& path, QFile::Permissions mode) {
@@ -62,8 +71,12 @@ void check(const Case& c) {
     const QString config = root.filePath(QStringLiteral("home/.config/zorvat"));
     const QString inConfig = QDir(config).filePath(QStringLiteral("kq.ini"));
     ASSERT_TRUE(QDir().mkpath(bin));
-    if (c.installed) {
+    if (c.installed == Installed::DataFolder) {
         ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("prefix/share/zorvat"))));
+    }
+    if (c.installed == Installed::Mark) {
+        QFile mark(QDir(bin).filePath(QLatin1String(kInstallerMark)));
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
     }
     if (c.file != Beside::None) {
         QFile file(beside);

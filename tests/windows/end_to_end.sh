@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # zorvat-d.exe from the portable folder under Wine and Xvfb, on COM1 mapped to the simulator's
 # pseudo-terminal: it reads the greeting, enters the run state, and an attempt's final times
-# reach the results list (its journal in %LOCALAPPDATA%) and the stand-in companion.
-# Usage: end_to_end.sh PROGRAM_FOLDER STANDIN_EXE HOST_SIM HOST_JOURNAL SCREENSHOT
+# reach the results list (its journal in %LOCALAPPDATA%) and the stand-in companion. Closing
+# writes kq.ini to SETTINGS, by default beside the program.
+# Usage: end_to_end.sh PROGRAM_FOLDER STANDIN_EXE HOST_SIM HOST_JOURNAL SCREENSHOT [SETTINGS]
 # Expects WINEPREFIX of an initialised prefix; scripts/windows.sh --test runs it.
 set -euo pipefail
 folder=$1 standin=$2 sim=$3 journal=$4 screenshot=$5
+settings=${6:-$1/kq.ini}
 work=$(mktemp -d)
 pids=()
 
@@ -73,8 +75,8 @@ wineserver -w
 # The stand-in companion first, so that it hears the program's first message.
 wine "$standin" "$(winpath "$work/companion.log")" >/dev/null 2>&1 &
 pids+=($!)
-# The program as shipped: only what the portable folder holds.
-rm -f "$folder/kq.ini"
+# The program as shipped: only what its folder holds.
+rm -f "$folder/kq.ini" "$settings"
 (cd "$folder" && exec wine ./zorvat-d.exe) >"$work/program.out" 2>&1 &
 program=$!
 pids+=($program)
@@ -105,10 +107,12 @@ results=$("$journal" --data "$data" results | tail -n +2)
 [ "$(echo "$results" | wc -l)" -eq 1 ] || fail "not one result in the list: $results"
 echo "$results" | grep -q ";1 [0-9]*,[0-9]*;6;$time;" || fail "the list holds another time: $results"
 
-# Closing the window as the user does writes kq.ini beside the executable and ends the session.
+# Closing the window as the user does writes kq.ini and ends the session.
 xdotool key --window "$window" alt+F4
-wait_for 30 test -f "$folder/kq.ini" || fail "kq.ini was not written beside zorvat-d.exe"
+wait_for 30 test -f "$settings" || fail "kq.ini was not written to $settings"
 wait_for 30 bash -c "! kill -0 $program 2>/dev/null" || fail "zorvat-d.exe did not end"
+[ "$settings" -ef "$folder/kq.ini" ] || [ ! -e "$folder/kq.ini" ] ||
+    fail "kq.ini was written beside zorvat-d.exe, not to $settings"
 "$journal" --data "$data" sessions | tail -n 1 | grep -vq "neukončená" ||
     fail "the journal's session was not closed"
 
