@@ -9,41 +9,10 @@
 set -euo pipefail
 folder=$1 standin=$2 sim=$3 journal=$4 screenshot=$5
 settings=${6:-$1/kq.ini}
-work=$(mktemp -d)
-pids=()
-
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wineserver -k 2>/dev/null || true
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/companion.log" ] && sed 's/^/companion: /' "$work/companion.log" >&2
-    [ -f "$work/sim.err" ] && sed 's/^/sim: /' "$work/sim.err" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wine_script.sh"
+logs=(companion:"$work/companion.log" sim:"$work/sim.err")
 
 winpath() { echo "Z:${1//\//\\}"; }
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 10))); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 logged() { grep -q "$1" "$work/companion.log" 2>/dev/null; }
 

@@ -11,35 +11,7 @@
 set -euo pipefail
 setup=$1 shortcut=$2 standin=$3 sim=$4 journal=$5 version=$6 screenshot=$7 pages=$8
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-pids=()
-
-cleanup() {
-    local pid
-    wineserver -k 2>/dev/null || true
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 10))); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+source "$here/wine_script.sh"
 
 # A prefix of this run alone; no menu entries or desktop links of this machine's user.
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEARCH=win64

@@ -7,37 +7,8 @@
 # Expects WINEPREFIX of an initialised prefix; scripts/windows.sh --test runs it.
 set -euo pipefail
 folder=$1
-work=$(mktemp -d)
-pids=()
-
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wineserver -k 2>/dev/null || true
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/program.out" ] && sed 's/^/program: /' "$work/program.out" >&2
-    exit 1
-}
-
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 10))); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wine_script.sh"
+logs=(program:"$work/program.out")
 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
