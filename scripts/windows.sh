@@ -43,7 +43,7 @@ install_packages() {
         wine wine64 xvfb xauth x11-utils xdotool imagemagick
         g++ libsdl2-mixer-dev libjpeg-dev libicu-dev libsqlite3-dev
         qt6-translations-l10n fonts-liberation2 tcl
-        libwebsockets-dev libqrencode-dev curl python3 mosquitto mosquitto-clients
+        libwebsockets-dev libqrencode-dev curl python3 mosquitto mosquitto-clients npm
     )
     local missing=()
     for p in "${packages[@]}"; do
