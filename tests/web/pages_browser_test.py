@@ -102,6 +102,18 @@ class PagesInBrowser(unittest.TestCase):
             self.shows("tabule", "time0", "")
             until("the overlay's final time goes", lambda: b.text("overlay", "finals") is None)
 
+        with self.subTest("a board opened on a team lays it out in the board's font, fitting"):
+            # Short enough for the largest team size: it has to shrink to fit the width.
+            p.ask("team SDH Horní Dolní Lhota")
+            self.shows("tabule", "team", "SDH Horní Dolní Lhota")
+            b.run("tabule", "location.reload()")
+            self.shows("tabule", "team", "SDH Horní Dolní Lhota")
+            until("the board's font", lambda: b.run("tabule", "return document.fonts.check("
+                                                    "BoardLayout.fontOf(10))"))
+            until("the team name fits", lambda: b.run("tabule", """
+                const t = document.getElementById('team');
+                return t.scrollWidth <= t.clientWidth"""), timeout_s=3)
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
