@@ -23,8 +23,9 @@ from page_harness import Browser, Program, die_with_test, free_port, seconds_tex
 
 PROGRAM, SIM, ZORVAT_D = (os.path.abspath(a) for a in sys.argv[1:4])
 TOPIC = "zkouska/stul 1"
-TEAM = 'SDH <b>Horní</b> & "Dolní" <script>window.injected=1</script>'
-MOVING = "<img src=x onerror=\"window.injected=2\">Vítejte"
+# Short enough for the board's largest team size, so that it has to shrink to fit.
+TEAM = "SDH <b>Horní</b> & Dolní"
+MOVING = "<img src=x onerror=\"window.injected=2\">Vítejte<script>window.injected=1</script>"
 # Firmware 4.58, two tracks; tracks 1 and 2 are channel codes 2 and 5.
 FINALS = ["BA 02 01 23 45", "BA 05 01 56 78"]
 FRAMES = {"tabule": (960, 540), "overlay": (1920, 1080), "vysledky": (412, 800),
@@ -94,6 +95,9 @@ class RemotePages(unittest.TestCase):
         cls.program = Program(root, PROGRAM, SIM, "\n[MQTT]\nZapnuto=1\nServer=127.0.0.1\n"
                               "Port=%d\nTema=%s\n" % (cls.broker.port, TOPIC))
         cls.addClassCleanup(cls.program.stop)
+        # Typed before any page opens: the pages get them from the retained board.
+        cls.program.ask("team " + TEAM)
+        cls.program.ask("moving " + MOVING)
         cls.site = StaticSite(export)
         cls.addClassCleanup(cls.site.stop)
         cls.query = "?" + urllib.parse.urlencode(
@@ -119,9 +123,7 @@ class RemotePages(unittest.TestCase):
             self.assertEqual(b.run("index", """return [...document.querySelectorAll('li')]
                 .filter(e => !e.hidden).length"""), 3)
 
-        with self.subTest("typed texts come through the broker and are shown as text"):
-            p.ask("team " + TEAM)
-            p.ask("moving " + MOVING)
+        with self.subTest("typed texts come retained through the broker, shown as text"):
             self.shows("tabule", "team", TEAM)
             self.shows("overlay", "team", TEAM)
             self.shows("tabule", "stripText", MOVING)
@@ -133,20 +135,28 @@ class RemotePages(unittest.TestCase):
             for page in ("tabule", "vysledky"):
                 self.assertFalse(self.marker_shown(page), page)
 
+        with self.subTest("the team name is laid out in the board's font and fits"):
+            until("the board's font", lambda: b.run("tabule", "return document.fonts.check("
+                                                    "BoardLayout.fontOf(10))"))
+            until("the team name fits", lambda: b.run("tabule", """
+                const t = document.getElementById('team');
+                return t.scrollWidth <= t.clientWidth"""))
+
         with self.subTest("the running time is drawn from the start's anchor"):
             p.device("AA", "AB")
             until("the START banner", lambda: b.text("tabule", "banner") == "START")
             until("the running time", lambda: b.text("overlay", "time"))
             # Both read at known wall-clock instants on the same machine: the page's time may
             # differ from the program's by what passed between the readings, plus a frame each,
-            # the cut digit and the latency through the broker.
+            # the cut digit and the latency of the fastest message through the broker (its
+            # clock estimate), tens of milliseconds on a busy machine.
             for _ in range(5):
                 clock = p.ask("clock", "CLOCK").split(" ")
                 program_at, program_ms = int(clock[0]), seconds_text_ms(clock[1])
                 page_text, page_at = b.run("overlay", """
                     return [document.getElementById('time').textContent, Date.now()]""")
                 expected = program_ms + (page_at - program_at)
-                self.assertLessEqual(abs(seconds_text_ms(page_text) - expected), 50,
+                self.assertLessEqual(abs(seconds_text_ms(page_text) - expected), 100,
                                      "page %s, program %s" % (page_text, clock[1]))
 
         with self.subTest("a split shows on the board as the program wrote it"):
