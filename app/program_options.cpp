@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program_options.h"
 
+#include "page_export.h"
 #include "zorvat_version.h"
 
 #include <QCommandLineParser>
@@ -19,6 +20,8 @@ struct Options {
     QCommandLineOption webLocal{QStringLiteral("web-local"), QString()};
     QCommandLineOption mqtt{QStringLiteral("mqtt"), QString(), QStringLiteral("url")};
     QCommandLineOption mqttTopic{QStringLiteral("mqtt-topic"), QString(), QStringLiteral("prefix")};
+    QCommandLineOption exportPages{QStringLiteral("export-pages"), QString(),
+                                   QStringLiteral("folder")};
     QCommandLineParser parser;
     QStringList args;
 
@@ -27,7 +30,7 @@ struct Options {
             args << QString::fromLocal8Bit(argv[i]);
         // Qt's own options have one dash and long names: "-reverse" is not "-r -e -v ...".
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, web, webLocal, mqtt, mqttTopic});
+        parser.addOptions({help, version, web, webLocal, mqtt, mqttTopic, exportPages});
         parser.parse(args);
     }
 
@@ -74,6 +77,10 @@ std::optional<int> answerProgramOptions(int argc, char** argv, Edition edition) 
                               "nebo mqtts://… (TLS).\n"
                               "  --mqtt-topic TÉMA  S --mqtt: začátek témat (výchozí "
                               "zorvat/<název počítače>).\n"
+                              "  --export-pages SLOŽKA  Uloží stránky tabule v síti do složky pro "
+                              "jiný webový server;\n"
+                              "                   ty pak sledují broker MQTT: "
+                              "tabule.html?mqtt=wss://počítač:port/cesta&topic=téma\n"
                               "\nOstatní volby (například -platform) zpracuje Qt.\n");
         return 0;
     }
@@ -82,6 +89,16 @@ std::optional<int> answerProgramOptions(int argc, char** argv, Edition edition) 
         return 0;
     }
     QTextStream err(stderr);
+    if (o.parser.isSet(o.exportPages)) {
+        const QString folder = o.parser.value(o.exportPages);
+        if (const auto why = exportPages(folder)) {
+            err << QStringLiteral("%1: Stránky se nepodařilo uložit do složky „%2“: %3.\n")
+                       .arg(name, folder, *why);
+            return 1;
+        }
+        out << QStringLiteral("Stránky jsou uloženy ve složce „%1“.\n").arg(folder);
+        return 0;
+    }
     if (o.parser.isSet(o.web) && !o.port()) {
         err << QStringLiteral("%1: --web chce číslo portu od 1 do 65535, ne „%2“.\n")
                    .arg(name, o.parser.value(o.web));

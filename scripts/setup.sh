@@ -12,7 +12,7 @@ run=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libsimpleini-dev libicu-dev libjpeg-dev libsdl2-mixer-dev libsqlite3-dev
     fonts-liberation2 qt6-translations-l10n libwebsockets-dev libqrencode-dev libmosquitto-dev
-    libxlsxwriter-dev
+    libxlsxwriter-dev npm
 )
 package=(help2man dpkg-dev file)
 bench=(xvfb xauth dbus-daemon python3 python3-xlib chromium chromium-driver python3-selenium)

@@ -44,7 +44,7 @@ install_packages() {
         g++ libsdl2-mixer-dev libjpeg-dev libicu-dev libsqlite3-dev
         qt6-translations-l10n fonts-liberation2 tcl
         libwebsockets-dev libqrencode-dev curl python3 mosquitto mosquitto-clients
-        nsis openbox
+        nsis openbox npm
     )
     local missing=()
     for p in "${packages[@]}"; do

@@ -3,8 +3,11 @@
 // else: no window, no port, no bus.
 #include "zorvat_version.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +125,38 @@ TEST(ToolOptions, TheBrokerWantsAnMqttAddressAndAUsableTopic) {
             EXPECT_TRUE(r.finished) << "still running";
             EXPECT_EQ(r.exitCode, 2);
             EXPECT_TRUE(r.err.contains(QLatin1String("--mqtt"))) << r.err.toStdString();
+        }
+    }
+}
+
+// --export-pages writes the pages and ends, with the folder's name either way and the exit
+// code telling how it went.
+TEST(ToolOptions, ExportPagesWritesTheFolderOrSaysWhyNot) {
+    QTemporaryDir dir;
+    const QDir work(dir.path());
+    QFile blocker(work.filePath(QStringLiteral("soubor")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const Tool& tool : {kTools[0], kTools[1]}) {
+        EXPECT_TRUE(run(tool, {QStringLiteral("--help")})
+                        .out.contains(QStringLiteral("--export-pages SLOŽKA")));
+        const struct {
+            QString folder;
+            int exitCode;
+        } cases[] = {
+            {work.filePath(QString::fromLatin1(tool.name) + QStringLiteral("/stranky")), 0},
+            {work.filePath(QStringLiteral("soubor/stranky")), 1},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(tool.name) + " " + c.folder.toStdString());
+            const Outcome r = run(tool, {QStringLiteral("--export-pages"), c.folder});
+            EXPECT_TRUE(r.finished) << "still running";
+            EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+            EXPECT_TRUE((c.exitCode == 0 ? r.out : r.err).contains(c.folder))
+                << r.out.toStdString() << r.err.toStdString();
+            EXPECT_EQ(QFile::exists(c.folder + QStringLiteral("/tabule.html")), c.exitCode == 0);
+            EXPECT_EQ(QFile::exists(c.folder + QStringLiteral("/static/mqtt.min.js")),
+                      c.exitCode == 0);
         }
     }
 }

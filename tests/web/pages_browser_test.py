@@ -7,193 +7,31 @@ pages show with what the program shows.
 Usage: pages_browser_test.py PROGRAM_CHILD ZORVAT_SIM
 """
 
-import ctypes
-import json
 import os
-import shutil
-import signal
-import socket
-import subprocess
 import sys
 import tempfile
 import time
 import unittest
-import urllib.request
 from pathlib import Path
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from page_harness import Browser, Program, seconds_text_ms, until
 
 PROGRAM, SIM = (os.path.abspath(a) for a in sys.argv[1:3])
-WAIT_S = 10
 TEAM = 'SDH <b>Horní</b> & "Dolní" <script>window.injected=1</script>'
 MOVING = "<img src=x onerror=\"window.injected=2\">Vítejte na soutěži"
 # Firmware 4.58, two tracks; tracks 1 and 2 are channel codes 2 and 5.
 FINALS = ["BA 02 01 23 45", "BA 05 01 56 78"]
-
-
-def die_with_test():
-    # A test killed outright must not leave the program or the simulator behind.
-    PR_SET_PDEATHSIG = 1
-    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def until(what, check, timeout_s=WAIT_S):
-    """Polls check() until it gives something true; fails with what and the last value."""
-    deadline = time.monotonic() + timeout_s
-    while True:
-        value = check()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("%s: still %r after %.0f s" % (what, value, timeout_s))
-        time.sleep(0.02)
-
-
-def seconds_text_ms(text):
-    whole, fraction = text.strip().split(",")
-    return int(whole) * 1000 + int(fraction.ljust(3, "0"))
-
-
-class Program:
-    """The program child with the simulated device and the web server on, kept for the run."""
-
-    def __init__(self, root):
-        self.sim = self.program = None
-        try:
-            self.start(root)
-        except BaseException:
-            self.stop()
-            raise
-
-    def start(self, root):
-        ports = root / "ports"
-        ports.mkdir()
-        self.port = free_port()
-        folder = root / "program"
-        folder.mkdir()
-        # The program reads kq.ini beside its executable: a copy of it gets one of its own.
-        binary = folder / "zorvat-d"
-        shutil.copy2(PROGRAM, binary)
-        (folder / "kq.ini").write_text("[Cas]\nTyp=458\n\n[Web]\nZapnuto=1\nPort=%d\nJenMistni=1\n"
-                                       % self.port)
-        self.sim = subprocess.Popen(
-            [SIM, "--firmware", "458", "--mode", "52", "--link", str(ports / "com1")],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, preexec_fn=die_with_test)
-        if not self.sim.stdout.readline().startswith("PTY "):
-            raise AssertionError("the simulator made no port")
-        self.env = dict(os.environ, QT_QPA_PLATFORM="offscreen", ZORVAT_PORTS=str(ports),
-                        ZORVAT_DATA=str(root / "data"), ZORVAT_TEST_PORT="COM1", HOME=str(root))
-        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        self.binary = binary
-        self.base = "http://127.0.0.1:%d" % self.port
-        self.start_program()
-
-    def start_program(self):
-        self.program = subprocess.Popen([str(self.binary)], cwd=self.binary.parent, env=self.env,
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                                        preexec_fn=die_with_test)
-        self.line("READY")
-        until("the web server answers", self.state)
-
-    def end_program(self):
-        self.program.kill()
-        self.program.wait()
-        self.program.stdin.close()
-        self.program.stdout.close()
-
-    def line(self, prefix):
-        while True:
-            line = self.program.stdout.readline()
-            if not line:
-                raise AssertionError("the program ended before '%s'" % prefix)
-            if line.startswith(prefix):
-                return line[len(prefix):].strip()
-
-    def ask(self, request, answer="OK"):
-        self.program.stdin.write(request + "\n")
-        self.program.stdin.flush()
-        return self.line(answer)
-
-    def results(self):
-        text = self.ask("list", "LIST")
-        return text.split("|") if text else []
-
-    def device(self, *lines):
-        self.sim.stdin.write("".join(line + "\n" for line in lines))
-        self.sim.stdin.flush()
-
-    def state(self):
-        try:
-            with urllib.request.urlopen(self.base + "/stav.json", timeout=2) as reply:
-                return json.load(reply)
-        except OSError:
-            return None
-
-    def stop(self):
-        for proc in (self.program, self.sim):
-            if proc is None:
-                continue
-            proc.terminate()
-            try:
-                proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
-
-
-class Browser:
-    """One headless Chromium showing the three pages side by side, each in a frame of its own
-    (all visible, so none is throttled as a background tab would be)."""
-
-    FRAMES = {"tabule": (960, 540), "overlay": (1920, 1080), "vysledky": (412, 800)}
-
-    def __init__(self, base, folder):
-        options = webdriver.ChromeOptions()
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
-                         "--disable-dev-shm-usage", "--hide-scrollbars"):
-            options.add_argument(argument)
-        options.binary_location = "/usr/bin/chromium"
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        self.driver.set_page_load_timeout(WAIT_S)
-        self.driver.set_script_timeout(WAIT_S)
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": 3400, "height": 1200, "deviceScaleFactor": 1, "mobile": False})
-        frames = "".join(
-            '<iframe name="%s" src="%s/%s" width="%d" height="%d" style="border:0"></iframe>'
-            % (name, base, name, w, h) for name, (w, h) in self.FRAMES.items())
-        # A local file: a page of no origin (data:) may not reach a loopback address.
-        host = folder / "pages.html"
-        host.write_text("<!DOCTYPE html><body style='margin:0'>" + frames)
-        self.driver.get(host.as_uri())
-
-    def run(self, page, script):
-        self.driver.switch_to.default_content()
-        self.driver.switch_to.frame(page)
-        return self.driver.execute_script(script)
-
-    def text(self, page, element_id):
-        """The element's text, or None while it is hidden or missing."""
-        return self.run(page, """
-            const e = document.getElementById(%s);
-            return e && !e.closest('[hidden]') ? e.textContent : null;""" % json.dumps(element_id))
-
-    def quit(self):
-        self.driver.quit()
+FRAMES = {"tabule": (960, 540), "overlay": (1920, 1080), "vysledky": (412, 800)}
 
 
 class PagesInBrowser(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.root = tempfile.TemporaryDirectory()
-        cls.program = Program(Path(cls.root.name))
-        cls.browser = Browser(cls.program.base, Path(cls.root.name))
+        cls.program = Program(Path(cls.root.name), PROGRAM, SIM)
+        base = cls.program.base
+        cls.browser = Browser({name: ("%s/%s" % (base, name), w, h)
+                               for name, (w, h) in FRAMES.items()}, Path(cls.root.name))
         cls.addClassCleanup(cls.root.cleanup)
         cls.addClassCleanup(cls.program.stop)
         cls.addClassCleanup(cls.browser.quit)
@@ -210,7 +48,7 @@ class PagesInBrowser(unittest.TestCase):
             for page, element in (("tabule", "team"), ("overlay", "team")):
                 self.shows(page, element, TEAM)
             self.shows("tabule", "stripText", MOVING)
-            for page in Browser.FRAMES:
+            for page in FRAMES:
                 self.assertEqual(b.run(page, """
                     return [window.injected || 0,
                             document.querySelectorAll('b, img, body script:not([src])').length]"""),
@@ -263,6 +101,18 @@ class PagesInBrowser(unittest.TestCase):
             p.device("AA")
             self.shows("tabule", "time0", "")
             until("the overlay's final time goes", lambda: b.text("overlay", "finals") is None)
+
+        with self.subTest("a board opened on a team lays it out in the board's font, fitting"):
+            # Short enough for the largest team size: it has to shrink to fit the width.
+            p.ask("team SDH Horní Dolní Lhota")
+            self.shows("tabule", "team", "SDH Horní Dolní Lhota")
+            b.run("tabule", "location.reload()")
+            self.shows("tabule", "team", "SDH Horní Dolní Lhota")
+            until("the board's font", lambda: b.run("tabule", "return document.fonts.check("
+                                                    "BoardLayout.fontOf(10))"))
+            until("the team name fits", lambda: b.run("tabule", """
+                const t = document.getElementById('team');
+                return t.scrollWidth <= t.clientWidth"""), timeout_s=3)
 
         with self.subTest("cut off, the pages say so and come back by themselves"):
             p.end_program()

@@ -17,7 +17,7 @@
     const strip = $("strip");
     const stripText = $("stripText");
     const offline = $("offline");
-    let measure = BoardLayout.measurer();
+    const measure = BoardLayout.measurer();
 
     let board = null;
     let scroll = 0;
@@ -111,11 +111,6 @@
         connected: on => { offline.hidden = on; },
     });
     window.addEventListener("resize", lay);
-    // Measured before the board's font is in, the layout is another font's: once it is in,
-    // everything is measured anew.
-    const measureAgain = () => {
-        measure = BoardLayout.measurer();
-        lay();
-    };
-    document.fonts.load(BoardLayout.fontOf(10)).then(measureAgain, measureAgain);
+    // Measured before the board's font is in, the layout would be another font's.
+    document.fonts.load(BoardLayout.fontOf(10)).then(lay, lay);
 })();

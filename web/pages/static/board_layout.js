@@ -19,7 +19,8 @@ const BoardLayout = (() => {
     }
 
     // One line of text at a point size: its advance and the font's line height, both whole
-    // pixels as the window measures them. Widths are kept per size and text.
+    // pixels as the window measures them. Widths are kept per size and text, but only once the
+    // board's font is in: until then the canvas measures a fallback font.
     function measurer() {
         const context = document.createElement("canvas").getContext("2d");
         const cache = new Map();
@@ -34,7 +35,8 @@ const BoardLayout = (() => {
                 const ascent = m.fontBoundingBoxAscent ?? pixels(points) * 0.905;
                 const descent = m.fontBoundingBoxDescent ?? pixels(points) * 0.212;
                 size = {width: Math.round(m.width), height: Math.round(ascent) + Math.round(descent)};
-                cache.set(key, size);
+                if (document.fonts.check(context.font))
+                    cache.set(key, size);
             }
             return size;
         };
