@@ -172,7 +172,7 @@ class RemotePages(unittest.TestCase):
             listed = until("two new results", lambda: (r := p.results()) and
                            len(r) == len(before) + 2 and r)
             self.shows("vysledky", "results", "".join(
-                "%d%s" % (n, text) for n, text in reversed(list(enumerate(listed, 1)))))
+                "%d.%s" % (n, text) for n, text in reversed(list(enumerate(listed, 1)))))
             self.shows("overlay", "finals", "".join(listed[len(before):]))
 
         with self.subTest("the program gone, the pages say so"):
