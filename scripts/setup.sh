@@ -35,9 +35,15 @@ bench) packages=("${run[@]}" "${bench[@]}") ;;
     ;;
 esac
 
+# A Node.js from elsewhere brings its own npm, and Debian's npm would conflict with it.
+installed() {
+    [ "$1" = npm ] && command -v npm >/dev/null && return 0
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"
+}
+
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+    installed "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

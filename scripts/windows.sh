@@ -48,6 +48,8 @@ install_packages() {
     )
     local missing=()
     for p in "${packages[@]}"; do
+        # A Node.js from elsewhere brings its own npm, and Debian's npm would conflict with it.
+        [ "$p" = npm ] && command -v npm >/dev/null && continue
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
     done
     local need_update=0
