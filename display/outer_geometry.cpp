@@ -77,6 +77,14 @@ QRect onScreens(int left, int top, int width, int height, const QList<QRect>& sc
             w, h};
 }
 
+QRect besideOwner(QSize outer, const QRect& owner, const QRect& area) {
+    QRect r({0, 0}, outer.boundedTo(area.size()));
+    r.moveCenter(owner.center());
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() - r.width() + 1));
+    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() - r.height() + 1));
+    return r;
+}
+
 QList<QRect> availableScreens() {
     QList<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens())

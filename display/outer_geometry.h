@@ -22,6 +22,11 @@ void setOuterGeometry(QWidget* window, const QRect& outer);
 inline constexpr int kSmallestSide = 32;
 QRect onScreens(int left, int top, int width, int height, const QList<QRect>& screens);
 
+// Where a new window of this outer size goes: centred on its owner's outer frame, then moved,
+// and shrunk where it is bigger, so that all of it lies within the area, title bar included.
+// Centred on a small window near a corner, it would start off the screen.
+QRect besideOwner(QSize outer, const QRect& owner, const QRect& area);
+
 // The areas that the screens now leave to windows (without task bars and docks).
 QList<QRect> availableScreens();
 

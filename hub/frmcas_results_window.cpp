@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The results window: the journal's results as a table, beside the results list.
+#include "outer_geometry.h"
 #include "tfrmcas.h"
+
+#include <QScreen>
 
 namespace zorvat {
 
@@ -24,6 +27,8 @@ void TfrmCas::openResultsWindow() {
         };
         resultsWindow_ = new ResultsWindow(*resultsArchive_, copyRow, failed, this);
         resultsWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        setOuterGeometry(resultsWindow_, besideOwner(resultsWindow_->size(), frameGeometry(),
+                                                     screen()->availableGeometry()));
     }
     resultsWindow_->show();
     resultsWindow_->raise();

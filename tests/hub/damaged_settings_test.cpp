@@ -82,6 +82,26 @@ TEST(OnScreens, KeepsWhatFitsAndMovesWhatIsOutOfReach) {
     EXPECT_EQ(onScreens(INT_MIN, INT_MIN, INT_MIN, INT_MIN, two), QRect(0, 0, 32, 32));
 }
 
+// A new window beside a small main window near a corner stays wholly on the screen.
+TEST(BesideOwner, ANewWindowLiesWithinTheAreaCentredOnItsOwnerWherePossible) {
+    const QRect area(0, 0, 1280, 1024);
+    const struct {
+        QRect owner;
+        QSize outer;
+        QRect placed;
+    } cases[] = {
+        {{140, 212, 1000, 600}, {400, 300}, {440, 362, 400, 300}},   // centred
+        {{0, 0, 350, 250}, {1000, 600}, {0, 0, 1000, 600}},          // top left corner
+        {{1100, 900, 180, 124}, {1000, 600}, {280, 424, 1000, 600}}, // bottom right corner
+        {{0, 0, 350, 250}, {2000, 1500}, {0, 0, 1280, 1024}},        // bigger than the screen
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(besideOwner(c.outer, c.owner, area), c.placed) << shown(c.owner);
+    EXPECT_EQ(besideOwner({400, 300}, {0, 0, 350, 250}, QRect(1280, 0, 1920, 1080)),
+              QRect(1280, 0, 400, 300))
+        << "an owner on another screen";
+}
+
 #ifndef _WIN32
 // Not a regular file, or too big: the defaults apply, the timekeeper is told once, and the
 // close leaves the file alone. A FIFO must not block the start.

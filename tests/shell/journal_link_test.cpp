@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <chrono>
@@ -393,6 +394,8 @@ TEST_F(ResultsWindowTest, FollowsTheRunSortsByFinalTimeAndCopiesAsTheList) {
     ASSERT_NE(frm->resultsWindow(), nullptr) << "Ctrl+R opens it";
     settle();
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Výsledky"));
+    EXPECT_TRUE(frm->screen()->availableGeometry().contains(window().frameGeometry()))
+        << "beside the small main window, wholly on the screen";
     EXPECT_EQ(column(QStringLiteral("Tým")),
               (QStringList{QStringLiteral("SDH Lhota"), QStringLiteral("SDH Lhota"),
                            QStringLiteral("Kunratice"), QStringLiteral("Kunratice")}));
