@@ -77,4 +77,8 @@ std::optional<QString> BrokerLink::apply(const BrokerSetup& setup, bool remember
         .arg(QDir::toNativeSeparators(settingsPath_));
 }
 
+std::optional<QString> BrokerLink::startAsSet(const std::optional<BrokerSetup>& commandLine) {
+    return apply(commandLine.value_or(stored(settingsPath_)), false);
+}
+
 } // namespace zorvat

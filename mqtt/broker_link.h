@@ -27,6 +27,9 @@ public:
     // setting in kq.ini; the reason for the timekeeper when it could not be kept. A broker
     // that cannot be reached is no reason: state() tells it while it is retried.
     std::optional<QString> apply(const BrokerSetup& setup, bool remember = true);
+    // At start-up: the command line's choice for this run, else kq.ini's. Either way the
+    // setting shown in the dialog is the one in force, also when publishing is off.
+    std::optional<QString> startAsSet(const std::optional<BrokerSetup>& commandLine);
     BrokerState state() const { return publisher_.state(); }
 
 private:

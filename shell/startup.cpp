@@ -150,8 +150,7 @@ int runProgram(int argc, char** argv, Edition edition, std::optional<WebSetup> w
     // The command line's choice holds for this run only; kq.ini keeps the timekeeper's.
     if (const auto problem = networkBoard.startAsSet(web))
         errors.show(ErrorKind::WebServer, *problem);
-    if (const BrokerSetup setup = broker.value_or(BrokerLink::stored(settingsPath)); setup.on)
-        brokerLink.apply(setup, false);
+    brokerLink.startAsSet(broker);
     if (started)
         started(*frmCas);
     const int code = app.exec();

@@ -102,5 +102,21 @@ TEST_F(BrokerLinkTest, ApplyingRemembersInItsOwnSectionWithThePasswordOutOfSight
     EXPECT_EQ(BrokerLink::stored(ini()), off);
 }
 
+// Off in kq.ini, the broker's setting is still what the dialog shows and would keep.
+TEST_F(BrokerLinkTest, AtStartTheSettingInForceIsKqInisOrTheCommandLines) {
+    write("[MQTT]\nZapnuto=0\nServer=broker.liga.cz\nPort=1884\nTema=liga\n");
+    const BrokerSetup saved = BrokerLink::stored(ini());
+    ASSERT_EQ(saved.host, QStringLiteral("broker.liga.cz"));
+    const BrokerSetup given = setup(false, "jiny.cz", 1885);
+    for (const auto& [commandLine, inForce] :
+         {std::pair{std::optional<BrokerSetup>{}, saved}, std::pair{std::optional{given}, given}}) {
+        BrokerLink link(feed, ini());
+        EXPECT_EQ(link.startAsSet(commandLine), std::nullopt);
+        EXPECT_EQ(link.setup(), inForce);
+        EXPECT_EQ(link.state().phase, BrokerPhase::Off);
+        EXPECT_EQ(BrokerLink::stored(ini()), saved) << "kq.ini is left as it was";
+    }
+}
+
 } // namespace
 } // namespace zorvat
