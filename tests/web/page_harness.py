@@ -48,6 +48,17 @@ def seconds_text_ms(text):
     return int(whole) * 1000 + int(fraction.ljust(3, "0"))
 
 
+def running_time_gap_ms(program, browser):
+    """How far the overlay's running time is from the program's, both read at known wall-clock
+    instants: what passed between the readings is allowed for. Also the two texts, to show."""
+    clock = program.ask("clock", "CLOCK").split(" ")
+    program_at, program_ms = int(clock[0]), seconds_text_ms(clock[1])
+    page_text, page_at = browser.run("overlay", """
+        return [document.getElementById('time').textContent, Date.now()]""")
+    gap = abs(seconds_text_ms(page_text) - (program_ms + page_at - program_at))
+    return gap, "page %s, program %s" % (page_text, clock[1])
+
+
 class Program:
     """The program child with the simulated device and the web server on, kept for the run;
     settings adds sections to its kq.ini."""

@@ -14,7 +14,7 @@ import time
 import unittest
 from pathlib import Path
 
-from page_harness import Browser, Program, seconds_text_ms, until
+from page_harness import Browser, Program, running_time_gap_ms, seconds_text_ms, until
 
 PROGRAM, SIM = (os.path.abspath(a) for a in sys.argv[1:3])
 TEAM = 'SDH <b>Horní</b> & "Dolní" <script>window.injected=1</script>'
@@ -64,13 +64,8 @@ class PagesInBrowser(unittest.TestCase):
             # Both read at known wall-clock instants: the page's time may differ from the
             # program's by what passed between the readings, plus a frame each and the cut digit.
             for _ in range(5):
-                clock = p.ask("clock", "CLOCK").split(" ")
-                program_at, program_ms = int(clock[0]), seconds_text_ms(clock[1])
-                page_text, page_at = b.run("overlay", """
-                    return [document.getElementById('time').textContent, Date.now()]""")
-                expected = program_ms + (page_at - program_at)
-                self.assertLessEqual(abs(seconds_text_ms(page_text) - expected), 50,
-                                     "page %s, program %s" % (page_text, clock[1]))
+                gap, shown = running_time_gap_ms(p, b)
+                self.assertLessEqual(gap, 50, shown)
 
         with self.subTest("a split shows on the board and the overlay as the program wrote it"):
             p.ask("space")

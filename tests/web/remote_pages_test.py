@@ -19,7 +19,8 @@ import unittest
 import urllib.parse
 from pathlib import Path
 
-from page_harness import Browser, Program, die_with_test, free_port, seconds_text_ms, until
+from page_harness import (Browser, Program, die_with_test, free_port,
+                          running_time_gap_ms, until)
 
 PROGRAM, SIM, ZORVAT_D = (os.path.abspath(a) for a in sys.argv[1:4])
 TOPIC = "zkouska/stul 1"
@@ -151,13 +152,8 @@ class RemotePages(unittest.TestCase):
             # the cut digit and the latency of the fastest message through the broker (its
             # clock estimate), tens of milliseconds on a busy machine.
             for _ in range(5):
-                clock = p.ask("clock", "CLOCK").split(" ")
-                program_at, program_ms = int(clock[0]), seconds_text_ms(clock[1])
-                page_text, page_at = b.run("overlay", """
-                    return [document.getElementById('time').textContent, Date.now()]""")
-                expected = program_ms + (page_at - program_at)
-                self.assertLessEqual(abs(seconds_text_ms(page_text) - expected), 100,
-                                     "page %s, program %s" % (page_text, clock[1]))
+                gap, shown = running_time_gap_ms(p, b)
+                self.assertLessEqual(gap, 100, shown)
 
         with self.subTest("a split shows on the board as the program wrote it"):
             p.ask("space")
