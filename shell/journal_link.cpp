@@ -114,7 +114,6 @@ void JournalLink::deviceSetupApplied(const DeviceSetup& setup) {
 // The companion's name from actual.txt reaches the board as a typed one does.
 void JournalLink::boardChanged(const BoardContent& board) {
     facts_.team = board.team;
-    facts_.decimals = board.precision == Precision::Thousandths ? 3 : 2;
 }
 
 void JournalLink::keep(const std::map<QString, QString>& settings) {

@@ -20,12 +20,7 @@ logged() { grep -q "$1" "$work/companion.log" 2>/dev/null; }
 data=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/zorvat
 rm -rf "$data"
 
-# A private X server.
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+start_xvfb 1280x1024
 
 # The device: greets once the port has stayed open a moment, then plays one attempt (one
 # track, firmware 4,54 as the program's default version) after a pause long enough for a

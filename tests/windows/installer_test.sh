@@ -75,14 +75,8 @@ finish_page() {
 # The installer as a user runs it, with Enter on each page (the mode preset by the switch,
 # the components and folder as offered), a picture of each page before going on.
 through_pages() {
-    local switch=$1 display=51
-    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-        display=$((display + 1))
-    done
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    pids+=($!)
-    export DISPLAY=:$display
-    wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+    local switch=$1
+    start_xvfb 1024x768
     openbox >/dev/null 2>&1 &
     pids+=($!)
     local before title="^Instalace Zorvat $version"

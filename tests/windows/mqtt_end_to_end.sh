@@ -15,11 +15,7 @@ retained() {
     mosquitto_sub -h 127.0.0.1 -p "$port" -t "$1" -C 1 -W 1 --retained-only 2>/dev/null || true
 }
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+start_xvfb 1280x1024
 
 port=$((20000 + RANDOM % 20000))
 printf 'persistence false\nlog_dest none\nlistener %d 127.0.0.1\nallow_anonymous true\n' \

@@ -10,11 +10,7 @@ folder=$1
 source "$(dirname "${BASH_SOURCE[0]}")/wine_script.sh"
 logs=(program:"$work/program.out")
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+start_xvfb 1280x1024
 
 port=$((20000 + RANDOM % 20000))
 url=http://127.0.0.1:$port
